@@ -1,0 +1,57 @@
+// Console records: the first character of each record is line control (blank = new line,
+// "0" = one empty line first, "1" = new page, "+" = back to the start of the line). The
+// line end of a record is sent when the next record is written or before the next read;
+// a stay-on-line record gets none. Output is flushed before every read.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <istream>
+#include <ostream>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "layout.hpp"
+
+namespace talwen {
+
+// Replaces the forms-manager framing bytes and other control characters of a text that
+// came from a file or a form, so that echoing it cannot forge a forms command.
+std::string printable(std::string_view text);
+
+class Console {
+ public:
+  Console(std::istream& in, std::ostream& out);
+
+  // Writes one record; record[0] is its line-control character (an empty record is a
+  // blank line).
+  void write_record(std::string_view record, bool stay_on_line = false);
+  // Writes values through a layout, one console record per line of the result.
+  void write(const Layout& layout, std::span<const Value> values);
+  void write(const Layout& layout, std::initializer_list<Value> values);
+  // Free-form record: one blank, then the items run together; integers right-justified
+  // in 11 columns; at most 79 characters after the blank, longer output continues on a
+  // new record.
+  void write_free(std::initializer_list<Value> items);
+
+  // Reads one line of console input (its line end removed). The end of console input is
+  // an input/output failure.
+  std::string read_line(std::source_location where = std::source_location::current());
+  // Reads one line through a layout; returns ok or bad_field (end of input throws).
+  ReadStatus read(const Layout& layout, std::span<const Target> targets,
+                  std::source_location where = std::source_location::current());
+  ReadStatus read(const Layout& layout, std::initializer_list<Target> targets,
+                  std::source_location where = std::source_location::current());
+
+  // Sends a line end that is still owed and flushes the output.
+  void flush();
+
+ private:
+  std::istream& in_;
+  std::ostream& out_;
+  bool pending_line_end_ = false;
+  Records records_;  // reused between writes
+};
+
+}  // namespace talwen

@@ -1,0 +1,98 @@
+// Record layouts: parses a layout text such as ("KK",A6) or (2X,F6.0,9F8.0) once, then
+// writes values through it into records and reads records back into variables.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace talwen {
+
+// One edit descriptor of a parsed layout.
+struct Descriptor {
+  enum class Kind {
+    integer,    // Iw or Iw.m
+    real,       // Fw.d
+    text,       // Aw, or A alone (width 0)
+    blanks,     // nX
+    literal,    // "text"
+    slash,      // / : end of record
+    group_open, // start of a parenthesised group; `repeat` is its count
+    group_close // end of the group opened at index `match`
+  };
+  Kind kind;
+  int repeat = 1; // repeat count of a data descriptor or group
+  int width = 0;  // w (n for nX)
+  int digits = 0; // m of Iw.m, d of Fw.d; -1 when Iw has no .m
+  std::string text; // the literal, with doubled quotes made single
+  int match = -1;   // for group_open/group_close: index of the other parenthesis
+};
+
+// A parsed layout. Construction throws std::invalid_argument on a malformed text, so a
+// wrong layout constant fails the first time it is used.
+class Layout {
+ public:
+  explicit Layout(std::string_view text);
+
+  const std::vector<Descriptor>& items() const { return items_; }
+  // True when the layout ends with the stay-on-line mark (a trailing backslash).
+  bool stays_on_line() const { return stay_; }
+  // Index in items() where the layout starts again when values remain: the last
+  // top-level group, or 0.
+  std::size_t reversion() const { return reversion_; }
+  std::string_view source() const { return source_; }
+
+ private:
+  std::string source_;
+  std::vector<Descriptor> items_;
+  std::size_t reversion_ = 0;
+  bool stay_ = false;
+};
+
+// A value written through a layout.
+using Value = std::variant<std::int32_t, float, std::string_view>;
+
+// The records produced by one write, without line ends.
+struct Records {
+  std::vector<std::string> lines;
+  bool stay_on_line = false; // the last line gets no line end
+};
+
+// Writes `values` through `layout` into `out` (cleared first; its capacity is reused).
+// A value of the wrong kind for its descriptor is a programming error and throws
+// std::logic_error.
+void format_into(const Layout& layout, std::span<const Value> values, Records& out);
+Records format(const Layout& layout, std::initializer_list<Value> values);
+Records format(const Layout& layout, std::span<const Value> values);
+
+// A text variable of fixed length that receives an A field.
+struct Text {
+  std::string* s;
+  std::size_t len; // the variable's declared length; *s is resized to it
+};
+
+// Where a read puts one field's value.
+using Target = std::variant<std::int32_t*, float*, Text>;
+
+enum class ReadStatus {
+  ok,
+  end_of_file, // the record source ran out
+  bad_field    // a field did not read with its descriptor (a letter in a number, ...)
+};
+
+// Supplies the next record of a read; returns false at the end of the file.
+using RecordSource = std::function<bool(std::string& record)>;
+
+// Reads one or more records (one more at every slash) through `layout` into `targets`.
+ReadStatus scan(const Layout& layout, const RecordSource& next, std::span<const Target> targets);
+// Reads a single record; a layout that asks for a second record gets end_of_file.
+ReadStatus scan(const Layout& layout, std::string_view record, std::span<const Target> targets);
+ReadStatus scan(const Layout& layout, std::string_view record,
+                std::initializer_list<Target> targets);
+
+}  // namespace talwen

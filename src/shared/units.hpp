@@ -1,0 +1,108 @@
+// Record files opened by unit number: sequential text files of CR LF records. The file on
+// disk changes only when its unit is closed: writes go to a temporary file beside it that
+// replaces the file atomically at close, so a run that is killed leaves either the old or
+// the new file whole. Reading streams the file, so memory does not grow with its size.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "layout.hpp"
+
+namespace talwen {
+
+enum class OpenStatus {
+  old_file,   // the file must exist
+  new_file,   // the file must not exist; it is created empty at once
+  overwrite,  // opened whether it exists or not; former contents are replaced
+  scratch     // no name: a temporary held by the unit, gone when it is closed
+};
+
+enum class UnitRead { ok, end_of_file };
+
+// One open unit. Not copyable; owned by a UnitTable.
+class Unit {
+ public:
+  Unit(std::int32_t number, std::filesystem::path path, OpenStatus status);
+  ~Unit();
+  Unit(const Unit&) = delete;
+  Unit& operator=(const Unit&) = delete;
+
+  std::int32_t number() const { return number_; }
+  const std::filesystem::path& path() const { return path_; }
+
+  // Reads the next record (without its line end; a lone LF or a last line without an end
+  // also counts as a record end).
+  UnitRead read(std::string& record);
+  // Writes a record at the current position; everything after it is gone.
+  void write(std::string_view record);
+  // Steps back one record (nothing at the start of the file).
+  void backspace();
+  void rewind();
+  // Makes the written contents the file's contents (renames the temporary into place).
+  void close();
+
+ private:
+  struct Impl;
+  std::int32_t number_;
+  std::filesystem::path path_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The units of one program run. Every operation on a unit that is not open is an input or
+// output failure (IoFailure); closing a unit that is not open does nothing.
+class UnitTable {
+ public:
+  explicit UnitTable(std::filesystem::path directory = ".");
+  ~UnitTable();
+
+  // Opens `name` (relative to the table's directory) on `number`; a unit already open on
+  // that number is closed first. Returns false when the open fails (missing old file,
+  // existing new file, file that cannot be created); the unit is then not open.
+  bool open(std::int32_t number, const std::string& name, OpenStatus status);
+  bool is_open(std::int32_t number) const;
+  void close(std::int32_t number);
+  void close_all();
+
+  Unit& unit(std::int32_t number,
+             std::source_location where = std::source_location::current());
+
+  // Record operations with the failure rules above. `where` names the caller in the
+  // failure message.
+  UnitRead read(std::int32_t number, std::string& record,
+                std::source_location where = std::source_location::current());
+  void write(std::int32_t number, std::string_view record,
+             std::source_location where = std::source_location::current());
+  void backspace(std::int32_t number,
+                 std::source_location where = std::source_location::current());
+  void rewind(std::int32_t number, std::source_location where = std::source_location::current());
+
+  // Writes values through a layout (one record per line of the result).
+  void write(std::int32_t number, const Layout& layout, std::span<const Value> values,
+             std::source_location where = std::source_location::current());
+  void write(std::int32_t number, const Layout& layout, std::initializer_list<Value> values,
+             std::source_location where = std::source_location::current());
+  // Reads through a layout. End of file is returned; a field that does not read is
+  // returned as bad_field for the caller to handle.
+  ReadStatus read(std::int32_t number, const Layout& layout, std::span<const Target> targets,
+                  std::source_location where = std::source_location::current());
+  ReadStatus read(std::int32_t number, const Layout& layout,
+                  std::initializer_list<Target> targets,
+                  std::source_location where = std::source_location::current());
+
+  const std::filesystem::path& directory() const { return directory_; }
+
+ private:
+  std::filesystem::path directory_;
+  std::map<std::int32_t, std::unique_ptr<Unit>> units_;
+  Records scratch_records_;  // reused by write(layout) so a card loop does not allocate
+};
+
+}  // namespace talwen
