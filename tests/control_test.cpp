@@ -1,1 +1,151 @@
+// The start-up, menu and closing screen of TALWEN as byte streams on the console.
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control.hpp"
+#include "dialogue.hpp"
+#include "talwen.hpp"
+
+namespace talwen {
+namespace {
+
+using testing::cmd;
+using testing::TempDir;
+
+struct Session {
+  std::string output;
+  int status;
+};
+
+Session run_session(const std::vector<std::string>& args, const std::string& replies,
+                    const TempDir& dir) {
+  std::istringstream in(replies);
+  std::ostringstream out;
+  const int status = run_talwen(args, in, out, dir.path(), 1703164020);
+  return {out.str(), status};
+}
+
+// The opening of every interactive run: library loaded, banner answered.
+std::string opening() {
+  return cmd("LIBRARY,KORBL.LBR,RC") + "\n" + cmd("USE,BANNER1.SCR") + "\n";
+}
+std::string menu() {
+  return cmd("USE,CONTROL.SCR") + "\n" + cmd("SCREEN,*") + "\n";
+}
+std::string menu_choice() { return menu() + cmd("RECOVER,OP") + "\n"; }
+std::string closing(bool accepted) {
+  std::string s = cmd("USE,BANNER2.SCR") + "\n" + cmd("SCREEN,*") + "\n";
+  if (accepted) s += cmd("RECOVER,JUNK") + "\n";
+  return s;
+}
+
+struct StreamCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string replies;
+  std::string expected;
+};
+
+class ControlStream : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(ControlStream, SendsExactlyTheseBytes) {
+  TempDir dir;
+  const StreamCase& c = GetParam();
+  const Session s = run_session(c.args, c.replies, dir);
+  EXPECT_EQ(s.output, c.expected);
+  EXPECT_EQ(s.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, ControlStream,
+    ::testing::Values(
+        StreamCase{"NoArgumentChoiceFour", {}, "0\n\nFK0\n4\nFK0\n\n",
+                   opening() + menu_choice() + closing(true)},
+        StreamCase{"InteractiveArgument", {"INTERACTIVE"}, "0\n\nFK0\n4\nFK0\n\n",
+                   opening() + menu_choice() + closing(true)},
+        StreamCase{"LeavingTheMenu", {}, "0\n\nFK2\nFK0\n\n",
+                   opening() + menu() + closing(true)},
+        StreamCase{"LeavingTheClosingScreen", {}, "0\n\nFK0\n4\nESC\n",
+                   opening() + menu_choice() + closing(false)},
+        StreamCase{"ChoiceOutsideTheMenuShowsTheMenuAgain", {}, "0\n\nFK0\n7\nFK0\n4\nFK0\n\n",
+                   opening() + menu_choice() + menu_choice() + closing(true)},
+        StreamCase{"BlankChoiceIsZeroAndRunsNothing", {}, "0\n\nFK0\n \nFK0\n4\nFK0\n\n",
+                   opening() + menu_choice() + menu_choice() + closing(true)},
+        StreamCase{"LagTimeCalculatorReturnsToTheMenu", {}, "0\n\nFK0\n3\nFK0\n4\nFK0\n\n",
+                   opening() + menu_choice() + menu_choice() + closing(true)},
+        StreamCase{"LibraryError", {}, "3\n\nFK0\n\n",
+                   cmd("LIBRARY,KORBL.LBR,RC") +
+                       "\nLIBRARY ERROR 3\n\nABORT PROGRAM.\nPRESS RETURN.\n" + closing(true)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Control, LowerCaseInteractiveIsABatchRunWithoutAnyFormsCommand) {
+  TempDir dir;
+  const Session s = run_session({"interactive"}, "", dir);
+  EXPECT_EQ(s.output.find('\x13'), std::string::npos) << s.output;
+}
+
+TEST(Control, EndOfConsoleInputEndsWithTheFailureMessage) {
+  TempDir dir;
+  const Session s = run_session({}, "0\n\n", dir);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_EQ(s.output.rfind(opening() + menu(), 0), 0u) << s.output;
+  EXPECT_NE(s.output.find("INPUT/OUTPUT FAILURE IN CONTROL AT LINE "), std::string::npos)
+      << s.output;
+  EXPECT_NE(s.output.find(": ERROR 1, READ ON UNIT 5."), std::string::npos) << s.output;
+}
+
+TEST(Control, AChoiceThatDoesNotReadEndsWithTheFailureMessage) {
+  TempDir dir;
+  const Session s = run_session({}, "0\n\nFK0\nX\n", dir);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.output.find(": ERROR 2, RECOVER ON UNIT 5."), std::string::npos) << s.output;
+}
+
+TEST(Control, LibraryStatusThatIsNotADigitEndsWithTheFailureMessage) {
+  TempDir dir;
+  const Session s = run_session({}, "Z\n", dir);
+  EXPECT_EQ(s.status, 2);
+  EXPECT_NE(s.output.find(": ERROR 2, READ ON UNIT 5."), std::string::npos) << s.output;
+}
+
+// The scratch file holds the argument (at most 50 characters) and the comma line.
+TEST(Control, ScratchFileHoldsTheArgumentCutToFiftyAndTheCommaLine) {
+  TempDir dir;
+  std::istringstream in;
+  std::ostringstream out;
+  Talwen run(in, out, dir.path());
+  const std::string argument = "'" + std::string(60, 'A') + "'";
+  CONTROL(run, {argument});
+  run.units.rewind(9);
+  std::string first, second, third;
+  ASSERT_EQ(run.units.read(9, first), UnitRead::ok);
+  ASSERT_EQ(run.units.read(9, second), UnitRead::ok);
+  EXPECT_EQ(run.units.read(9, third), UnitRead::end_of_file);
+  EXPECT_EQ(first, argument.substr(0, 50));
+  EXPECT_EQ(second, std::string(41, ' ') + ",,,,,,,,,");
+}
+
+TEST(Control, ChoiceTakesTheRunDateAndClearsThePageFlagAndPattern) {
+  TempDir dir;
+  std::istringstream in("0\n\nFK0\n3\nFK0\n4\nFK0\n\n");
+  std::ostringstream out;
+  Talwen run(in, out, dir.path());
+  run.source_date_epoch = 1703164020;  // 2023-12-21 13:07 UTC
+  run.PAGE.IPAGE = 1;
+  run.PREVPI.fill(1.5f);
+  CONTROL(run, {});
+  EXPECT_EQ(run.DATTIM.IYEAR, 2023);
+  EXPECT_EQ(run.DATTIM.IMONTH, 12);
+  EXPECT_EQ(run.DATTIM.IDAY, 21);
+  EXPECT_EQ(run.DATTIM.IHOUR, 13);
+  EXPECT_EQ(run.DATTIM.IMINUT, 7);
+  EXPECT_EQ(run.PAGE.IPAGE, 0);
+  EXPECT_EQ(run.PREVPI[0], 0.0f);
+  EXPECT_EQ(run.PREVPI[287], 0.0f);
+}
+
+}  // namespace
+}  // namespace talwen

@@ -1,1 +1,138 @@
-// placeholder
+// CONTROL: start-up, the menu loop on CONTROL.SCR and the closing screen of TALWEN; a
+// batch run performs one generation without any forms command.
+#include "control.hpp"
+
+#include <algorithm>
+
+#include "global.hpp"
+#include "iofail.hpp"
+#include "lagtime.hpp"
+#include "talwen.hpp"
+
+namespace talwen {
+namespace {
+
+constexpr std::int32_t kScratchUnit = 9;
+constexpr std::size_t kArgumentLength = 50;
+
+std::string fixed_text(std::string_view text, std::size_t length) {
+  std::string s(text.substr(0, std::min(text.size(), length)));
+  s.resize(length, ' ');
+  return s;
+}
+
+// Takes the run date and time into DATTIM and clears the page flag.
+void take_date_and_time(Talwen& run) {
+  const ClockReading now = run.now();
+  run.DATTIM.IYEAR = now.year;
+  run.DATTIM.IMONTH = now.month;
+  run.DATTIM.IDAY = now.day;
+  run.DATTIM.IHOUR = now.hour;
+  run.DATTIM.IMINUT = now.minute;
+  run.PAGE.IPAGE = 0;
+}
+
+// Closing screen: BANNER2.SCR; "RECOVER,JUNK" only after the accept key.
+void closing_screen(Talwen& run) {
+  run.forms.use("BANNER2.SCR");
+  if (run.forms.screen() == kAcceptKey) {
+    static const Layout kJunk("(A)");
+    std::string junk;
+    run.forms.recover("JUNK", kJunk, Text{&junk, 1});
+  }
+}
+
+}  // namespace
+
+void CONTROL(Talwen& run, const std::vector<std::string>& args) {
+  std::int32_t IBATCH = 1;
+  std::int32_t MODE = 0;
+  std::string argument = fixed_text("INTERACTIVE", kArgumentLength);
+  if (!args.empty()) argument = fixed_text(args.front(), kArgumentLength);
+  const std::string comma_line = std::string(41, ' ') + std::string(9, ',');
+
+  // ARGSCR: the argument and the comma line, read later as the batch parameter list.
+  static const Layout kLine("(A)");
+  run.units.open(kScratchUnit, "", OpenStatus::scratch);
+  run.units.write(kScratchUnit, kLine, {argument});
+  run.units.write(kScratchUnit, kLine, {comma_line});
+  run.units.rewind(kScratchUnit);
+
+  if (argument == fixed_text("INTERACTIVE", kArgumentLength)) IBATCH = 0;
+
+  std::int32_t OP = 0;
+  if (IBATCH == 1) {
+    OP = 2;
+  } else {
+    static const Layout kStatus("(I1)");
+    std::int32_t status = 0;
+    run.forms.command("LIBRARY,KORBL.LBR,RC");
+    if (run.console.read(kStatus, {&status}) != ReadStatus::ok) {
+      throw IoFailure(IoError::bad_field, "READ", kConsoleUnit);
+    }
+    if (status > 0) {
+      static const Layout kLibraryError(R"((" LIBRARY ERROR ",I1//" ABORT PROGRAM."/" PRESS RETURN."))");
+      run.console.write(kLibraryError, {status});
+      run.console.read_line();
+      closing_screen(run);
+      return;
+    }
+    run.forms.use("BANNER1.SCR");
+    run.console.read_line();
+  }
+
+  for (;;) {
+    if (IBATCH == 0) {
+      run.forms.use("CONTROL.SCR");
+      if (run.forms.screen() != kAcceptKey) break;
+      static const Layout kChoice("(I1)");
+      run.forms.recover("OP", kChoice, &OP);
+    }
+
+    take_date_and_time(run);
+    if (OP == 4) {
+      if (IBATCH == 1) return;
+      break;
+    }
+    if (OP == 2) MODE = 1;
+    if (OP == 1 || OP == 2) GLOBAL(run, MODE, IBATCH);
+    if (OP == 3) LAGTIME(run);
+
+    run.units.close(6);
+    run.units.close(7);
+    run.units.close(8);
+    MODE = 0;
+    run.PREVPI.fill(0.0f);
+
+    if (IBATCH == 1) return;
+  }
+  closing_screen(run);
+}
+
+int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               const std::filesystem::path& directory,
+               std::optional<std::int64_t> source_date_epoch) {
+  Talwen run(in, out, directory);
+  run.source_date_epoch = source_date_epoch;
+  int status = 0;
+  try {
+    CONTROL(run, args);
+    run.units.close_all();
+  } catch (const IoFailure& failure) {
+    // The outputs keep what was written; the intermediate file stays as it was at its last
+    // checkpoint, so a project being built can be resumed.
+    run.units.discard(7);
+    run.units.close_all();
+    run.console.write_record(" " + failure.message());
+    status = 2;
+  } catch (const PlainStop& stop) {
+    run.units.discard(7);
+    run.units.close_all();
+    run.console.write_record(std::string(" ") + stop.what());
+    status = stop.status();
+  }
+  run.console.flush();
+  return status;
+}
+
+}  // namespace talwen

@@ -24,30 +24,42 @@ class Console {
  public:
   Console(std::istream& in, std::ostream& out);
 
+  // A write or read that fails is an input/output failure on the console unit; `where`
+  // names the caller in its message.
+
   // Writes one record; record[0] is its line-control character (an empty record is a
   // blank line).
-  void write_record(std::string_view record, bool stay_on_line = false);
+  void write_record(std::string_view record, bool stay_on_line = false,
+                    std::source_location where = std::source_location::current());
   // Writes values through a layout, one console record per line of the result.
-  void write(const Layout& layout, std::span<const Value> values);
-  void write(const Layout& layout, std::initializer_list<Value> values);
+  void write(const Layout& layout, std::span<const Value> values,
+             std::source_location where = std::source_location::current());
+  void write(const Layout& layout, std::initializer_list<Value> values,
+             std::source_location where = std::source_location::current());
   // Free-form record: one blank, then the items run together; integers right-justified
   // in 11 columns; at most 79 characters after the blank, longer output continues on a
-  // new record.
-  void write_free(std::initializer_list<Value> items);
+  // new record (a number is never split). Reals are not written free-form (logic_error).
+  void write_free(std::span<const Value> items,
+                  std::source_location where = std::source_location::current());
+  void write_free(std::initializer_list<Value> items,
+                  std::source_location where = std::source_location::current());
 
   // Reads one line of console input (its line end removed). The end of console input is
   // an input/output failure.
   std::string read_line(std::source_location where = std::source_location::current());
-  // Reads one line through a layout; returns ok or bad_field (end of input throws).
+  // Reads one line through a layout (one more line at every slash); returns ok or
+  // bad_field (end of input throws).
   ReadStatus read(const Layout& layout, std::span<const Target> targets,
                   std::source_location where = std::source_location::current());
   ReadStatus read(const Layout& layout, std::initializer_list<Target> targets,
                   std::source_location where = std::source_location::current());
 
   // Sends a line end that is still owed and flushes the output.
-  void flush();
+  void flush(std::source_location where = std::source_location::current());
 
  private:
+  void check_output(std::source_location where);
+
   std::istream& in_;
   std::ostream& out_;
   bool pending_line_end_ = false;

@@ -27,9 +27,10 @@ class Forms {
 
   Console& console() { return console_; }
 
-  // Sends one framed command.
-  void command(std::string_view text);
-  void use(std::string_view form);
+  // Sends one framed command. `where` names the caller in a failure message.
+  void command(std::string_view text,
+               std::source_location where = std::source_location::current());
+  void use(std::string_view form, std::source_location where = std::source_location::current());
   // Sends "SCREEN,*" and returns the 3-character key code ("FK0" = accept).
   std::string screen(std::source_location where = std::source_location::current());
   // Sends "RECOVER,field" (and ",row" right-justified in 11 columns) and reads the reply
@@ -43,8 +44,10 @@ class Forms {
   std::string recover_line(std::string_view field,
                            std::source_location where = std::source_location::current());
 
-  void open(std::string_view window);
-  void close(std::string_view window);
+  void open(std::string_view window,
+            std::source_location where = std::source_location::current());
+  void close(std::string_view window,
+             std::source_location where = std::source_location::current());
 
   // Shows a message window: "OPEN", the bell record for error and warning windows, the
   // text written through `text`, one reply line, "CLOSE". Returns the reply.

@@ -18,6 +18,7 @@ enum class IoError : std::int32_t {
   cannot_open = 3,     // a file could not be opened
   write_failed = 4,    // a record could not be written
   unit_not_open = 5,   // a read or write on a unit that is not open
+  read_failed = 6,     // a file could not be read (not its end: a failure of the system)
 };
 
 // Thrown to end the run with the input/output failure message.
@@ -38,10 +39,16 @@ class IoFailure : public std::runtime_error {
   std::string message_;
 };
 
-// Thrown for a plain stop; the entry prints "Stop - Program terminated.".
+// Thrown for a plain stop; the entry prints "Stop - Program terminated." and ends with
+// `status` (non-zero when the stop ends a run that failed, such as a missing input file).
 class PlainStop : public std::exception {
  public:
+  explicit PlainStop(int status = 0) : status_(status) {}
+  int status() const { return status_; }
   const char* what() const noexcept override { return "Stop - Program terminated."; }
+
+ private:
+  int status_;
 };
 
 // Console unit number used in failure messages for the console.

@@ -1,0 +1,68 @@
+// The fixed tables that SBASIN, II, LAG, INTER and RENVEX share: the design depth,
+// elevation, storm pattern and dimensionless unit-graph tables (PTABLE) and the land-use
+// class names (LUNAME). All values are constant; they are indexed from 1, as the tables
+// are numbered, through operator() (out-of-range indexes throw std::out_of_range).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace talwen {
+
+// A table of N reals indexed 1..N: T(i) is entry i.
+template <std::size_t N>
+struct Table1 {
+  std::array<float, N> v;
+
+  constexpr float operator()(std::int32_t i) const { return v.at(static_cast<std::size_t>(i - 1)); }
+  static constexpr std::int32_t size() { return static_cast<std::int32_t>(N); }
+  constexpr auto begin() const { return v.begin(); }
+  constexpr auto end() const { return v.end(); }
+};
+
+// A table of R by C reals indexed (1..R, 1..C): T(i, j) is row i, column j.
+template <std::size_t R, std::size_t C>
+struct Table2 {
+  std::array<std::array<float, C>, R> v;
+
+  constexpr float operator()(std::int32_t i, std::int32_t j) const {
+    return v.at(static_cast<std::size_t>(i - 1)).at(static_cast<std::size_t>(j - 1));
+  }
+  static constexpr std::int32_t rows() { return static_cast<std::int32_t>(R); }
+  static constexpr std::int32_t columns() { return static_cast<std::int32_t>(C); }
+};
+
+// Design storm and unit-graph tables. Durations d = 1..13 are 5, 10, 15, 30 minutes, 1, 2,
+// 3, 6, 12, 24, 36 hours, 5 and 10 days; recurrence intervals IRI = 1..8 are 2, 5, 10,
+// 25, 50, 100, 200, 500 years.
+struct Ptable {
+  // DEPTAB(d, IRI): design depth in inches for duration d and recurrence interval IRI.
+  Table2<13, 8> DEPTAB;
+  // ELVTAB(IRI, d): zone-3 depth change in inches per 1000 feet of elevation. Note the
+  // order: recurrence interval first, duration second.
+  Table2<8, 13> ELVTAB;
+  // UGRAPH(j): dimensionless unit graph, entry j at 5 x j percent of the lag time; peak
+  // 20.00 at j = 16.
+  Table1<120> UGRAPH;
+  // PATn(i): percent of the storm depth falling in hour i of the 36-hour, 5-day and
+  // 10-day storms; each sums to 100.
+  Table1<36> PAT36;
+  Table1<120> PAT120;
+  Table1<240> PAT240;
+};
+
+extern const Ptable PTABLE;
+
+// Land-use classes 1..18, from the most to the least impervious.
+inline constexpr std::int32_t kLandUseClasses = 18;
+// Every class name is exactly this long, blank-padded.
+inline constexpr std::size_t kLandUseNameLength = 29;
+
+// LUNAME(I, column): name of land-use class I = 1..18; column 1 gives residential
+// densities per acre (English runs), column 2 per hectare (metric runs), so the column
+// is METRIC + 1. The text is always 29 characters, with its trailing blanks.
+std::string_view LUNAME(std::int32_t I, std::int32_t column);
+
+}  // namespace talwen

@@ -1,1 +1,561 @@
-// placeholder
+// Record files by unit number. A unit's contents are bytes read at an offset: the file
+// itself until the first write, then a temporary file beside it that holds the file's
+// records up to the write position followed by the written ones, and that replaces the
+// file when the unit is closed. A scratch unit holds its contents in memory.
+#include "units.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include "iofail.hpp"
+
+namespace talwen {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
+// Start offsets of the records before the position that a unit keeps for backspace.
+// Stepping back further finds the record by reading from the start of the contents.
+constexpr std::size_t kHistory = 16;
+
+// A failure inside a unit's contents; the unit turns it into an IoFailure that names the
+// operation and the caller.
+struct StoreFault {
+  IoError error;
+};
+
+[[noreturn]] void fail(IoError error) { throw StoreFault{error}; }
+
+// The line end that a record needs before a new one can follow it, when `last` is the
+// last byte of the contents: none after a complete line, the LF of a CR LF whose LF is
+// missing, or a whole CR LF after a last line without an end.
+std::string_view line_end_after(char last) {
+  if (last == '\n') return {};
+  if (last == '\r') return kLineEnd.substr(1);
+  return kLineEnd;
+}
+
+// Removes the CR of a CR LF (or of a last line that ends in a lone CR).
+void strip_cr(std::string& record) {
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+}
+
+// The contents of a unit.
+class Store {
+ public:
+  virtual ~Store() = default;
+  // Reads the record that starts at `pos`; returns the offset after its line end, or
+  // nullopt at the end of the contents.
+  virtual std::optional<std::uint64_t> read_at(std::uint64_t pos, std::string& record) = 0;
+  // Ends the contents at `pos` (a record boundary or the end of the contents) and returns
+  // the offset where the next appended record starts.
+  virtual std::uint64_t cut_at(std::uint64_t pos) = 0;
+  // Appends one record and its line end after a cut_at.
+  virtual void append(std::string_view record) = 0;
+  // Makes the contents the file's contents.
+  virtual void commit() = 0;
+  // Drops every change; the file stays as it was.
+  virtual void discard() noexcept = 0;
+};
+
+class MemoryStore final : public Store {
+ public:
+  std::optional<std::uint64_t> read_at(std::uint64_t pos, std::string& record) override {
+    if (pos >= data_.size()) return std::nullopt;
+    const std::size_t start = static_cast<std::size_t>(pos);
+    const std::size_t lf = data_.find('\n', start);
+    const std::size_t end = lf == std::string::npos ? data_.size() : lf;
+    record.assign(data_, start, end - start);
+    strip_cr(record);
+    return lf == std::string::npos ? data_.size() : lf + 1;
+  }
+
+  std::uint64_t cut_at(std::uint64_t pos) override {
+    data_.resize(std::min(static_cast<std::size_t>(pos), data_.size()));
+    if (!data_.empty()) data_ += line_end_after(data_.back());
+    return data_.size();
+  }
+
+  void append(std::string_view record) override {
+    data_ += record;
+    data_ += kLineEnd;
+  }
+
+  void commit() override { discard(); }
+  void discard() noexcept override { std::string().swap(data_); }
+
+ private:
+  std::string data_;
+};
+
+class FileStore final : public Store {
+ public:
+  // Opens `path` by `status`; nullptr when the open fails.
+  static std::unique_ptr<FileStore> open(const fs::path& path, OpenStatus status);
+
+  FileStore(const FileStore&) = delete;
+  FileStore& operator=(const FileStore&) = delete;
+  ~FileStore() override { discard(); }
+
+  std::optional<std::uint64_t> read_at(std::uint64_t pos, std::string& record) override;
+  std::uint64_t cut_at(std::uint64_t pos) override;
+  void append(std::string_view record) override;
+  void commit() override;
+  void discard() noexcept override;
+
+ private:
+  FileStore() = default;
+
+  bool start_temp();
+  void finish_writing();
+  void seek(std::uint64_t pos);
+  char byte_before(std::uint64_t pos);
+  void copy_prefix(std::uint64_t size);
+  void put(std::string_view bytes);
+
+  fs::path target_;                 // the file that commit replaces
+  fs::path temp_;                   // the pending contents; empty until the first write
+  std::ifstream in_;                // reads the contents: target_, or temp_ once written
+  std::uint64_t in_at_ = kUnknown;  // offset of in_'s get position
+  std::FILE* out_ = nullptr;        // appends to temp_ while records are being written
+  std::uint64_t out_end_ = 0;       // size of temp_ while out_ is open
+};
+
+// The file that a commit replaces: the target of a symbolic link, so that the link stays.
+fs::path commit_target(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  fs::path target = fs::canonical(path, ec);
+  return ec ? path : target;
+}
+
+std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus status) {
+  std::unique_ptr<FileStore> store(new FileStore);
+  std::error_code ec;
+  switch (status) {
+    case OpenStatus::old_file:
+      if (!fs::is_regular_file(path, ec)) return nullptr;
+      store->target_ = commit_target(path);
+      break;
+    case OpenStatus::new_file: {
+      // Exclusive creation: an existing file (or link) makes the open fail, and the new
+      // empty file is visible at once.
+      std::FILE* created = std::fopen(path.c_str(), "wbx");
+      if (created == nullptr) return nullptr;
+      if (std::fclose(created) != 0) return nullptr;
+      store->target_ = path;
+      break;
+    }
+    case OpenStatus::overwrite: {
+      const fs::file_status st = fs::status(path, ec);
+      if (fs::exists(st) && !fs::is_regular_file(st)) return nullptr;
+      store->target_ = commit_target(path);
+      // The contents start empty; the file keeps its old ones until the commit.
+      if (!store->start_temp()) return nullptr;
+      return store;
+    }
+    case OpenStatus::scratch:
+      return nullptr;
+  }
+  store->in_.open(path, std::ios::in | std::ios::binary);
+  if (!store->in_) return nullptr;
+  store->in_at_ = 0;
+  return store;
+}
+
+// Creates a temporary file with a unique name beside the target and opens it for writing.
+bool FileStore::start_temp() {
+  try {
+    std::random_device random;
+    std::string stem = target_.filename().string().substr(0, 64);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::array<char, 24> suffix{};
+      std::snprintf(suffix.data(), suffix.size(), "%08x%08x", random(), random());
+      const fs::path candidate =
+          target_.parent_path() / ("." + stem + "." + suffix.data() + ".tmp");
+      errno = 0;
+      if (std::FILE* f = std::fopen(candidate.c_str(), "wbx")) {
+        temp_ = candidate;
+        out_ = f;
+        out_end_ = 0;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+  } catch (const std::exception&) {
+    // No source of random names: the temporary cannot be made.
+  }
+  return false;
+}
+
+// Ends a run of writes so that the written contents can be read.
+void FileStore::finish_writing() {
+  if (out_ == nullptr) return;
+  std::FILE* f = std::exchange(out_, nullptr);
+  if (std::fclose(f) != 0) fail(IoError::write_failed);
+  in_.close();
+  in_.clear();
+  in_.open(temp_, std::ios::in | std::ios::binary);
+  if (!in_) fail(IoError::read_failed);
+  in_at_ = 0;
+}
+
+void FileStore::seek(std::uint64_t pos) {
+  if (in_at_ == pos) return;
+  in_.clear();
+  in_.seekg(static_cast<std::streamoff>(pos));
+  if (!in_) fail(IoError::read_failed);
+  in_at_ = pos;
+}
+
+std::optional<std::uint64_t> FileStore::read_at(std::uint64_t pos, std::string& record) {
+  finish_writing();
+  seek(pos);
+  std::getline(in_, record);
+  if (in_.bad()) fail(IoError::read_failed);
+  if (in_.fail()) {  // nothing left to read
+    record.clear();
+    in_at_ = kUnknown;
+    return std::nullopt;
+  }
+  const bool has_line_end = !in_.eof();
+  const std::uint64_t next = pos + record.size() + (has_line_end ? 1 : 0);
+  in_at_ = has_line_end ? next : kUnknown;
+  strip_cr(record);
+  return next;
+}
+
+char FileStore::byte_before(std::uint64_t pos) {
+  seek(pos - 1);
+  const int c = in_.get();
+  in_at_ = kUnknown;
+  if (c == std::char_traits<char>::eof()) fail(IoError::read_failed);
+  return static_cast<char>(c);
+}
+
+void FileStore::copy_prefix(std::uint64_t size) {
+  seek(0);
+  std::array<char, 16384> buffer;
+  while (size > 0) {
+    const auto n = static_cast<std::streamsize>(std::min<std::uint64_t>(size, buffer.size()));
+    in_.read(buffer.data(), n);
+    if (in_.gcount() != n) fail(IoError::read_failed);
+    put(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+    size -= static_cast<std::uint64_t>(n);
+  }
+  in_at_ = kUnknown;
+}
+
+void FileStore::put(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (out_ == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
+    fail(IoError::write_failed);
+  out_end_ += bytes.size();
+}
+
+std::uint64_t FileStore::cut_at(std::uint64_t pos) {
+  if (out_ != nullptr && pos == out_end_) return pos;
+  finish_writing();
+  const char last = pos > 0 ? byte_before(pos) : '\n';
+  if (temp_.empty()) {
+    // First write of this open: the pending contents start as the file's records before
+    // the position.
+    if (!start_temp()) fail(IoError::write_failed);
+    copy_prefix(pos);
+  } else {
+    in_.close();
+    std::error_code ec;
+    fs::resize_file(temp_, pos, ec);
+    if (ec) fail(IoError::write_failed);
+    out_ = std::fopen(temp_.c_str(), "ab");
+    if (out_ == nullptr) fail(IoError::write_failed);
+    out_end_ = pos;
+  }
+  in_.close();
+  in_at_ = kUnknown;
+  put(line_end_after(last));
+  return out_end_;
+}
+
+void FileStore::append(std::string_view record) {
+  put(record);
+  put(kLineEnd);
+}
+
+// Flushes the temporary to the disk and renames it over the file, so that the file is
+// replaced whole or not at all.
+void FileStore::commit() {
+  in_.close();
+  if (temp_.empty()) return;  // only read: the file is as it was
+  bool synced = false;
+  if (out_ != nullptr) {
+    std::FILE* f = std::exchange(out_, nullptr);
+    synced = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    synced = std::fclose(f) == 0 && synced;
+  } else {
+    const int fd = ::open(temp_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      synced = ::fsync(fd) == 0;
+      synced = ::close(fd) == 0 && synced;
+    }
+  }
+  if (!synced) {
+    discard();
+    fail(IoError::write_failed);
+  }
+  std::error_code ec;
+  const fs::file_status old = fs::status(target_, ec);
+  if (fs::is_regular_file(old)) fs::permissions(temp_, old.permissions(), ec);
+  fs::rename(temp_, target_, ec);
+  if (ec) {
+    discard();
+    fail(IoError::write_failed);
+  }
+  temp_.clear();
+}
+
+void FileStore::discard() noexcept {
+  if (out_ != nullptr) std::fclose(std::exchange(out_, nullptr));
+  in_.close();
+  if (!temp_.empty()) {
+    std::error_code ec;
+    fs::remove(temp_, ec);
+    temp_.clear();
+  }
+}
+
+}  // namespace
+
+struct Unit::Impl {
+  std::unique_ptr<Store> store;      // null once the unit is closed
+  std::uint64_t pos = 0;             // offset of the next record
+  std::deque<std::uint64_t> starts;  // offsets of the records just before pos, oldest first
+  bool appending = false;            // pos is the end of the records written by this open
+
+  void remember(std::uint64_t start) {
+    starts.push_back(start);
+    if (starts.size() > kHistory) starts.pop_front();
+  }
+
+  void step_back() {
+    appending = false;
+    if (pos == 0) return;
+    if (!starts.empty()) {
+      pos = starts.back();
+      starts.pop_back();
+      return;
+    }
+    // Further back than the kept offsets: read from the start up to the position.
+    std::deque<std::uint64_t> found;
+    std::string record;
+    std::uint64_t at = 0;
+    while (at < pos) {
+      const auto next = store->read_at(at, record);
+      if (!next) break;
+      found.push_back(at);
+      if (found.size() > kHistory + 1) found.pop_front();
+      at = *next;
+    }
+    if (found.empty()) {
+      pos = 0;
+      starts.clear();
+      return;
+    }
+    pos = found.back();
+    found.pop_back();
+    starts = std::move(found);
+  }
+
+  // Runs one operation of an open unit, turning a failure of its contents into the input
+  // or output failure of `operation` on the unit.
+  template <typename F>
+  auto run(std::int32_t number, std::string_view operation, const std::source_location& where,
+           F&& f) {
+    if (!store) throw IoFailure(IoError::unit_not_open, operation, number, where);
+    try {
+      return f(*this);
+    } catch (const StoreFault& fault) {
+      throw IoFailure(fault.error, operation, number, where);
+    }
+  }
+};
+
+Unit::Unit(std::int32_t number, std::filesystem::path path, OpenStatus status,
+           std::source_location where)
+    : number_(number), path_(std::move(path)), impl_(std::make_unique<Impl>()) {
+  if (status == OpenStatus::scratch) {
+    path_.clear();
+    impl_->store = std::make_unique<MemoryStore>();
+    return;
+  }
+  impl_->store = FileStore::open(path_, status);
+  if (!impl_->store) throw IoFailure(IoError::cannot_open, "OPEN", number_, where);
+}
+
+Unit::~Unit() = default;
+
+bool Unit::is_open() const { return impl_->store != nullptr; }
+
+UnitRead Unit::read(std::string& record, std::source_location where) {
+  return impl_->run(number_, "READ", where, [&](Impl& u) {
+    u.appending = false;
+    const auto next = u.store->read_at(u.pos, record);
+    if (!next) return UnitRead::end_of_file;
+    u.remember(u.pos);
+    u.pos = *next;
+    return UnitRead::ok;
+  });
+}
+
+void Unit::write(std::string_view record, std::source_location where) {
+  impl_->run(number_, "WRITE", where, [&](Impl& u) {
+    if (!u.appending) {
+      u.pos = u.store->cut_at(u.pos);
+      u.appending = true;
+    }
+    u.store->append(record);
+    u.remember(u.pos);
+    u.pos += record.size() + kLineEnd.size();
+  });
+}
+
+void Unit::backspace(std::source_location where) {
+  impl_->run(number_, "BACKSPACE", where, [](Impl& u) { u.step_back(); });
+}
+
+void Unit::rewind(std::source_location where) {
+  impl_->run(number_, "REWIND", where, [](Impl& u) {
+    u.appending = false;
+    u.pos = 0;
+    u.starts.clear();
+  });
+}
+
+void Unit::close(std::source_location where) {
+  if (!impl_->store) return;
+  const std::unique_ptr<Store> store = std::move(impl_->store);
+  try {
+    store->commit();
+  } catch (const StoreFault& fault) {
+    throw IoFailure(fault.error, "CLOSE", number_, where);
+  }
+}
+
+void Unit::discard() noexcept {
+  if (impl_->store) impl_->store->discard();
+  impl_->store.reset();
+}
+
+UnitTable::UnitTable(std::filesystem::path directory) : directory_(std::move(directory)) {}
+
+UnitTable::~UnitTable() { discard_all(); }
+
+bool UnitTable::open(std::int32_t number, const std::string& name, OpenStatus status,
+                     std::source_location where) {
+  close(number, where);
+  const fs::path path = status == OpenStatus::scratch ? fs::path{} : directory_ / name;
+  try {
+    units_.emplace(number, std::make_unique<Unit>(number, path, status, where));
+  } catch (const IoFailure& failure) {
+    if (failure.error() == IoError::cannot_open) return false;
+    throw;
+  }
+  return true;
+}
+
+bool UnitTable::is_open(std::int32_t number) const { return units_.contains(number); }
+
+void UnitTable::close(std::int32_t number, std::source_location where) {
+  const auto it = units_.find(number);
+  if (it == units_.end()) return;
+  const std::unique_ptr<Unit> unit = std::move(it->second);
+  units_.erase(it);
+  unit->close(where);
+}
+
+void UnitTable::close_all(std::source_location where) {
+  std::exception_ptr first;
+  while (!units_.empty()) {
+    const std::unique_ptr<Unit> unit = std::move(units_.begin()->second);
+    units_.erase(units_.begin());
+    try {
+      unit->close(where);
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
+}
+
+void UnitTable::discard(std::int32_t number) { units_.erase(number); }
+
+void UnitTable::discard_all() { units_.clear(); }
+
+Unit& UnitTable::find_open(std::int32_t number, std::string_view operation,
+                           const std::source_location& where) {
+  const auto it = units_.find(number);
+  if (it == units_.end()) throw IoFailure(IoError::unit_not_open, operation, number, where);
+  return *it->second;
+}
+
+Unit& UnitTable::unit(std::int32_t number, std::source_location where) {
+  return find_open(number, "ACCESS", where);
+}
+
+UnitRead UnitTable::read(std::int32_t number, std::string& record, std::source_location where) {
+  return find_open(number, "READ", where).read(record, where);
+}
+
+void UnitTable::write(std::int32_t number, std::string_view record, std::source_location where) {
+  find_open(number, "WRITE", where).write(record, where);
+}
+
+void UnitTable::backspace(std::int32_t number, std::source_location where) {
+  find_open(number, "BACKSPACE", where).backspace(where);
+}
+
+void UnitTable::rewind(std::int32_t number, std::source_location where) {
+  find_open(number, "REWIND", where).rewind(where);
+}
+
+void UnitTable::write(std::int32_t number, const Layout& layout, std::span<const Value> values,
+                      std::source_location where) {
+  Unit& unit = find_open(number, "WRITE", where);
+  // A file record has no stay-on-line: every line of the result is one record.
+  format_into(layout, values, scratch_records_);
+  for (const std::string& line : scratch_records_.lines) unit.write(line, where);
+}
+
+void UnitTable::write(std::int32_t number, const Layout& layout,
+                      std::initializer_list<Value> values, std::source_location where) {
+  write(number, layout, std::span<const Value>(values.begin(), values.size()), where);
+}
+
+ReadStatus UnitTable::read(std::int32_t number, const Layout& layout,
+                           std::span<const Target> targets, std::source_location where) {
+  Unit& unit = find_open(number, "READ", where);
+  const RecordSource next = [&unit, &where](std::string& record) {
+    return unit.read(record, where) == UnitRead::ok;
+  };
+  return scan(layout, next, targets);
+}
+
+ReadStatus UnitTable::read(std::int32_t number, const Layout& layout,
+                           std::initializer_list<Target> targets, std::source_location where) {
+  return read(number, layout, std::span<const Target>(targets.begin(), targets.size()), where);
+}
+
+}  // namespace talwen

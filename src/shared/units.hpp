@@ -11,7 +11,9 @@
 #include <map>
 #include <memory>
 #include <source_location>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layout.hpp"
@@ -27,27 +29,40 @@ enum class OpenStatus {
 
 enum class UnitRead { ok, end_of_file };
 
-// One open unit. Not copyable; owned by a UnitTable.
+// One open unit. Not copyable; owned by a UnitTable. A unit that is destroyed without
+// close() leaves its file as it was at open: its pending writes are dropped.
 class Unit {
  public:
-  Unit(std::int32_t number, std::filesystem::path path, OpenStatus status);
+  // Opens the unit; a failed open throws IoFailure(cannot_open). A scratch unit takes no
+  // path and lives in memory only.
+  Unit(std::int32_t number, std::filesystem::path path, OpenStatus status,
+       std::source_location where = std::source_location::current());
   ~Unit();
   Unit(const Unit&) = delete;
   Unit& operator=(const Unit&) = delete;
 
   std::int32_t number() const { return number_; }
   const std::filesystem::path& path() const { return path_; }
+  bool is_open() const;
+
+  // The operations below throw IoFailure on a failure of the file system (and
+  // unit_not_open after close); `where` names the caller in the message.
 
   // Reads the next record (without its line end; a lone LF or a last line without an end
   // also counts as a record end).
-  UnitRead read(std::string& record);
+  UnitRead read(std::string& record,
+                std::source_location where = std::source_location::current());
   // Writes a record at the current position; everything after it is gone.
-  void write(std::string_view record);
-  // Steps back one record (nothing at the start of the file).
-  void backspace();
-  void rewind();
+  void write(std::string_view record,
+             std::source_location where = std::source_location::current());
+  // Steps back one record (nothing at the start of the file); after a read that found the
+  // end, it stands before the last record.
+  void backspace(std::source_location where = std::source_location::current());
+  void rewind(std::source_location where = std::source_location::current());
   // Makes the written contents the file's contents (renames the temporary into place).
-  void close();
+  void close(std::source_location where = std::source_location::current());
+  // Drops the pending writes and the temporary; the file stays as it was.
+  void discard() noexcept;
 
  private:
   struct Impl;
@@ -62,15 +77,26 @@ class UnitTable {
  public:
   explicit UnitTable(std::filesystem::path directory = ".");
   ~UnitTable();
+  UnitTable(const UnitTable&) = delete;
+  UnitTable& operator=(const UnitTable&) = delete;
 
   // Opens `name` (relative to the table's directory) on `number`; a unit already open on
   // that number is closed first. Returns false when the open fails (missing old file,
   // existing new file, file that cannot be created); the unit is then not open.
-  bool open(std::int32_t number, const std::string& name, OpenStatus status);
+  bool open(std::int32_t number, const std::string& name, OpenStatus status,
+            std::source_location where = std::source_location::current());
   bool is_open(std::int32_t number) const;
-  void close(std::int32_t number);
-  void close_all();
+  // Commits the unit's writes (Unit::close). Closing every unit goes on past a failure
+  // and throws the first one at the end.
+  void close(std::int32_t number,
+             std::source_location where = std::source_location::current());
+  void close_all(std::source_location where = std::source_location::current());
+  // Closes without committing: the file stays as it was at open. The destructor discards
+  // every unit still open, so a run that ends by an exception changes no file.
+  void discard(std::int32_t number);
+  void discard_all();
 
+  // The open unit (IoFailure(unit_not_open) with the operation "ACCESS" when it is not).
   Unit& unit(std::int32_t number,
              std::source_location where = std::source_location::current());
 
@@ -100,6 +126,9 @@ class UnitTable {
   const std::filesystem::path& directory() const { return directory_; }
 
  private:
+  Unit& find_open(std::int32_t number, std::string_view operation,
+                  const std::source_location& where);
+
   std::filesystem::path directory_;
   std::map<std::int32_t, std::unique_ptr<Unit>> units_;
   Records scratch_records_;  // reused by write(layout) so a card loop does not allocate

@@ -1,0 +1,9 @@
+#include "comb.hpp"
+
+#include "talwen.hpp"
+
+namespace talwen {
+
+void COMB(Talwen&) {}
+
+}  // namespace talwen
