@@ -1,0 +1,468 @@
+#include "session.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "tokens.hpp"
+
+namespace talwen::formsman {
+namespace {
+
+constexpr unsigned char kBoxByte = 0xBA;
+constexpr std::string_view kBoxUtf8 = "\u2551";
+
+std::string field_name(const Field& field, std::int32_t row) {
+  return row > 0 ? field.name + "(" + std::to_string(row) + ")" : field.name;
+}
+
+// The text lines of a form or window without the empty lines around them.
+std::vector<std::string> trimmed(const std::vector<std::string>& lines) {
+  auto empty = [](const std::string& line) { return trim_blanks(line).empty(); };
+  auto first = std::find_if_not(lines.begin(), lines.end(), empty);
+  auto last = std::find_if_not(lines.rbegin(), lines.rend(), empty).base();
+  if (first >= last) return {};
+  return {first, last};
+}
+
+}  // namespace
+
+std::string to_display(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    if (static_cast<unsigned char>(c) == kBoxByte) {
+      out += kBoxUtf8;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string to_log(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == kBoxByte) {
+      out += kBoxUtf8;
+    } else if (c == '\a') {
+      out += "\\a";
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+const std::string& FormValues::get(const std::string& form, const std::string& field,
+                                   std::int32_t row) const {
+  static const std::string kBlank;
+  const auto it = values_.find({form, field, row});
+  return it == values_.end() ? kBlank : it->second;
+}
+
+void FormValues::set(const std::string& form, const std::string& field, std::int32_t row,
+                     std::string value) {
+  values_[{form, field, row}] = std::move(value);
+}
+
+// ---------------------------------------------------------------------------------------
+// Session
+
+Session::Session(Frontend& frontend, std::vector<std::string> library_dirs,
+                 std::ostream& warnings, std::ostream* log)
+    : frontend_(frontend),
+      library_dirs_(std::move(library_dirs)),
+      warnings_(warnings),
+      log_(log) {}
+
+void Session::log(char tag, std::string_view text) {
+  if (!log_) return;
+  *log_ << tag << ' ' << to_log(text) << '\n';
+}
+
+void Session::note(std::string_view what) { log('=', what); }
+
+void Session::warn(const std::string& message) {
+  log('!', message);
+  warnings_ << "formsman: " << message << '\n';
+}
+
+const Form& Session::current() const { return *current_; }
+
+std::optional<Answer> Session::command(std::string_view text) {
+  log('>', text);
+  const std::size_t comma = text.find(',');
+  const std::string_view verb = text.substr(0, comma);
+  const std::string_view rest =
+      comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+  // Text written after USE fills the form only up to its SCREEN,*; a form that gets no
+  // SCREEN,* (the empty form shown during generation) leaves it as plain output.
+  if (form_pending_ && verb != "SCREEN") release_form_text();
+  std::optional<Answer> answer;
+  if (verb == "LIBRARY") {
+    answer = library(rest);
+  } else if (verb == "USE") {
+    use(rest);
+  } else if (verb == "SCREEN") {
+    answer = screen();
+  } else if (verb == "RECOVER") {
+    answer = recover(rest);
+  } else if (verb == "OPEN") {
+    open(rest);
+  } else if (verb == "CLOSE") {
+    close(rest);
+  } else {
+    log('!', "unknown command");
+    frontend_.problem("program sent the unknown command " + std::string(text));
+  }
+  if (answer && !answer->close_input) log('<', answer->line);
+  return answer;
+}
+
+std::optional<Answer> Session::library(std::string_view rest) {
+  constexpr std::string_view kStatusWanted = ",RC";
+  std::string_view file = rest;
+  const bool wanted =
+      file.size() >= kStatusWanted.size() &&
+      file.substr(file.size() - kStatusWanted.size()) == kStatusWanted;
+  if (wanted) file.remove_suffix(kStatusWanted.size());
+  LoadResult loaded = load_library(file, library_dirs_);
+  library_name_ = std::string(file);
+  library_ = std::move(loaded.library);
+  if (library_) {
+    log('=', "library " + library_->path + " loaded");
+  } else {
+    warn("library " + loaded.detail);
+  }
+  const int status =
+      frontend_.library("program sent LIBRARY," + std::string(rest), loaded.status);
+  if (!wanted) return std::nullopt;
+  return Answer{std::to_string(status)};
+}
+
+void Session::use(std::string_view form) {
+  const Form* known = library_ ? library_->form(form) : nullptr;
+  current_ = known ? *known : Form{std::string(form), {}, {}};
+  form_pending_ = true;
+  form_text_.clear();
+  if (known) return;
+  if (library_) {
+    frontend_.problem("program sent USE," + std::string(form) + " but library " +
+                      library_name_ + " has no form " + std::string(form));
+  } else {
+    warn("USE," + std::string(form) + " with no library loaded: a form without fields");
+  }
+}
+
+std::optional<Answer> Session::screen() {
+  if (!current_) {
+    frontend_.problem("program sent SCREEN,* with no form in use");
+    current_ = Form{"(none)", {}, {}};
+  }
+  const std::string request = "program sent SCREEN,* for " + current().name;
+  const ScreenContext context{current(), form_text_};
+  std::optional<std::string> key = frontend_.screen(request, context, values_);
+  form_pending_ = false;
+  form_text_.clear();
+  if (!key) return Answer{{}, true};
+  return Answer{*key};
+}
+
+Answer Session::recover(std::string_view rest) {
+  const std::size_t comma = rest.find(',');
+  const std::string name(rest.substr(0, comma));
+  std::int32_t row = 0;
+  const std::string request = "program sent RECOVER," + std::string(rest);
+  if (comma != std::string_view::npos) {
+    const std::string_view digits = trim_blanks(rest.substr(comma + 1));
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
+    if (ec != std::errc() || end != digits.data() + digits.size() || row < 1) {
+      frontend_.problem(request + ": \"" + std::string(digits) + "\" is not a row number");
+      return Answer{};
+    }
+  }
+  if (!current_) {
+    frontend_.problem(request + " with no form in use");
+    return Answer{};
+  }
+  const Field* field = current().field(name);
+  if (!field) {
+    frontend_.problem(request + " but form " + current().name + " has no field " + name);
+    return Answer{};
+  }
+  if (field->rows == 0 && row != 0) {
+    frontend_.problem(request + " but " + name + " of " + current().name + " is not a table");
+    return Answer{};
+  }
+  if (field->rows > 0 && (row < 1 || row > field->rows)) {
+    frontend_.problem(request + " but " + name + " of " + current().name + " has rows 1 to " +
+                      std::to_string(field->rows));
+    return Answer{};
+  }
+  return Answer{values_.get(current().name, name, row)};
+}
+
+void Session::open(std::string_view window) {
+  windows_.emplace_back(window);
+  if (library_ && !library_->window(window)) {
+    frontend_.problem("program sent OPEN," + std::string(window) + " but library " +
+                      library_name_ + " has no window " + std::string(window));
+  }
+}
+
+void Session::close(std::string_view window) {
+  const auto open_one = std::find(windows_.rbegin(), windows_.rend(), window);
+  if (open_one == windows_.rend()) {
+    frontend_.problem("program sent CLOSE," + std::string(window) + " but window " +
+                      std::string(window) + " is not open");
+    return;
+  }
+  windows_.erase(std::prev(open_one.base()), windows_.end());
+}
+
+void Session::text(std::string_view line) {
+  log('|', line);
+  if (!windows_.empty()) {
+    frontend_.show(line, true);
+  } else if (form_pending_) {
+    form_text_.emplace_back(line);
+  } else {
+    frontend_.show(line, false);
+  }
+}
+
+std::optional<Answer> Session::free_read(std::string_view prompt) {
+  ReadContext context{{}, {}, nullptr, form_text_, std::string(prompt)};
+  std::string request;
+  if (!windows_.empty()) {
+    context.window = windows_.back();
+    request = "program waits for a reply in window " + context.window;
+  } else if (form_pending_ && current_) {
+    context.form = current().name;
+    context.form_definition = &current();
+    request = "program waits for a reply after USE," + context.form;
+  } else {
+    request = "program waits for a reply line";
+  }
+  if (!context.window.empty()) {
+    log('?', "(window " + context.window + ") " + std::string(prompt));
+  } else if (!context.form.empty()) {
+    log('?', "(after USE," + context.form + ") " + std::string(prompt));
+  } else {
+    log('?', prompt);
+  }
+  std::optional<std::string> line = frontend_.free_read(request, context);
+  if (context.window.empty()) {
+    // The text of a form shown without SCREEN (the opening banner) has been seen now.
+    form_pending_ = false;
+    form_text_.clear();
+  }
+  if (!line) return Answer{{}, true};
+  log('<', *line);
+  return Answer{*line};
+}
+
+void Session::release_form_text() {
+  for (const std::string& line : form_text_) frontend_.show(line, false);
+  form_text_.clear();
+  form_pending_ = false;
+}
+
+void Session::ended(int status) {
+  if (form_pending_) release_form_text();
+  log('=', "program ended with exit status " + std::to_string(status));
+  frontend_.ended(status);
+}
+
+// ---------------------------------------------------------------------------------------
+// Scripted mode
+
+ScriptedFrontend::ScriptedFrontend(std::vector<Step> steps, std::ostream& display)
+    : steps_(std::move(steps)), display_(display) {}
+
+std::string ScriptedFrontend::location() const {
+  if (next_ > 0) return "script line " + std::to_string(steps_[next_ - 1].line);
+  if (!steps_.empty()) return "script line " + std::to_string(steps_.front().line);
+  return "script (empty)";
+}
+
+void ScriptedFrontend::fail(const Step& step, const std::string& message) const {
+  throw ScriptError("script line " + std::to_string(step.line) + ": " + message);
+}
+
+const Step& ScriptedFrontend::take(const std::string& request, Step::Kind kind) {
+  if (next_ >= steps_.size()) {
+    throw ScriptError("end of script: " + request + " but the script has no step left");
+  }
+  const Step& step = steps_[next_];
+  if (step.kind != kind) fail(step, request + " but the step expects " + step.brief());
+  ++next_;
+  return step;
+}
+
+int ScriptedFrontend::library(const std::string& request, int status) {
+  const Step& step = take(request, Step::Kind::library);
+  return step.status.value_or(status);
+}
+
+std::optional<std::string> ScriptedFrontend::screen(const std::string& request,
+                                                    const ScreenContext& context,
+                                                    FormValues& values) {
+  const Step& step = take(request, Step::Kind::screen);
+  const Form& form = context.form;
+  if (step.form != form.name) fail(step, request + " but the step expects " + step.brief());
+  for (const Assignment& a : step.values) {
+    const Field* field = form.field(a.field);
+    if (!field) fail(step, "form " + form.name + " has no field " + a.field);
+    if (field->rows == 0 && a.row != 0) {
+      fail(step, "field " + a.field + " of " + form.name + " is not a table");
+    }
+    if (field->rows > 0 && (a.row < 1 || a.row > field->rows)) {
+      fail(step, "field " + a.field + " of " + form.name + " is a table of rows 1 to " +
+                     std::to_string(field->rows) + ": give " + a.field + "(ROW)=VALUE");
+    }
+    std::optional<std::string> value = a.value;
+    if (!a.raw) value = accept_value(field->layout, a.value);
+    if (!value) {
+      fail(step, "value \"" + a.value + "\" does not fit field " + field_name(*field, a.row) +
+                     " (" + field->layout.text() + ") of " + form.name);
+    }
+    values.set(form.name, field->name, a.row, std::move(*value));
+  }
+  return step.key;
+}
+
+std::optional<std::string> ScriptedFrontend::free_read(const std::string& request,
+                                                       const ReadContext& context) {
+  const Step& step = take(request, Step::Kind::reply);
+  if (!step.window.empty()) {
+    const std::string& actual = context.window.empty() ? context.form : context.window;
+    if (step.window != actual) fail(step, request + " but the step expects " + step.brief());
+  }
+  return step.text;
+}
+
+void ScriptedFrontend::problem(const std::string& message) {
+  throw ScriptError(location() + ": " + message);
+}
+
+void ScriptedFrontend::show(std::string_view line, bool in_window) {
+  if (!in_window) display_ << to_display(line) << '\n';
+}
+
+void ScriptedFrontend::ended(int status) {
+  if (next_ >= steps_.size()) return;
+  const Step& step = steps_[next_];
+  fail(step, "the program ended with exit status " + std::to_string(status) +
+                 " but the script has steps left; the next is: " + step.source);
+}
+
+// ---------------------------------------------------------------------------------------
+// Interactive mode
+
+InteractiveFrontend::InteractiveFrontend(std::istream& in, std::ostream& out,
+                                         std::ostream& warnings)
+    : in_(in), out_(out), warnings_(warnings) {}
+
+std::optional<std::string> InteractiveFrontend::ask(const std::string& prompt) {
+  out_ << prompt << std::flush;
+  std::string line;
+  if (!std::getline(in_, line)) {
+    out_ << '\n' << std::flush;
+    return std::nullopt;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void InteractiveFrontend::heading(const Form& form, const std::vector<std::string>& text) {
+  out_ << "\n=== " << form.name;
+  if (!form.title.empty()) out_ << ": " << form.title;
+  out_ << " ===\n";
+  for (const std::string& line : trimmed(text)) out_ << to_display(line) << '\n';
+}
+
+int InteractiveFrontend::library(const std::string&, int status) { return status; }
+
+std::optional<std::string> InteractiveFrontend::screen(const std::string&,
+                                                       const ScreenContext& context,
+                                                       FormValues& values) {
+  const Form& form = context.form;
+  heading(form, context.text);
+  for (const Field& field : form.fields) {
+    out_ << "  " << field.name << ": " << field.label;
+    if (field.rows > 0) {
+      out_ << " (rows 1 to " << field.rows << ")";
+      for (std::int32_t row = 1; row <= field.rows; ++row) {
+        out_ << (row == 1 ? " [" : "|") << values.get(form.name, field.name, row);
+      }
+      out_ << "]\n";
+    } else {
+      out_ << " [" << values.get(form.name, field.name, 0) << "]\n";
+    }
+  }
+  for (const Field& field : form.fields) {
+    const std::int32_t last = std::max<std::int32_t>(field.rows, 0);
+    for (std::int32_t row = field.rows > 0 ? 1 : 0; row <= last; ++row) {
+      const std::string label =
+          field.rows > 0 ? field.label + " (row " + std::to_string(row) + ")" : field.label;
+      for (;;) {
+        const std::string& now = values.get(form.name, field.name, row);
+        const std::optional<std::string> typed = ask(label + " [" + now + "]: ");
+        if (!typed) return std::nullopt;
+        if (typed->empty()) break;
+        std::string entry = *typed;
+        // A number typed without a decimal point means what it says, not implied decimals.
+        if (field.layout.kind == FieldLayout::Kind::real) {
+          const std::string_view number = trim_blanks(entry);
+          if (!number.empty() && number.find('.') == std::string_view::npos) {
+            entry = std::string(number) + ".";
+          }
+        }
+        if (std::optional<std::string> value = accept_value(field.layout, entry)) {
+          values.set(form.name, field.name, row, std::move(*value));
+          break;
+        }
+        out_ << "  \"" << *typed << "\" does not fit " << field.layout.text()
+             << "; enter it again.\n";
+      }
+    }
+  }
+  for (;;) {
+    const std::optional<std::string> key = ask("Enter = accept, L = leave: ");
+    if (!key) return std::nullopt;
+    const std::string_view choice = trim_blanks(*key);
+    if (choice.empty()) return std::string(kAcceptKeyCode);
+    if (choice == "L" || choice == "l") return std::string(kLeaveKeyCode);
+  }
+}
+
+std::optional<std::string> InteractiveFrontend::free_read(const std::string&,
+                                                          const ReadContext& context) {
+  if (context.window.empty() && context.form_definition) {
+    heading(*context.form_definition, context.text);
+    return ask(context.prompt.empty() ? "Press Enter to continue: "
+                                      : to_display(context.prompt));
+  }
+  return ask(context.prompt.empty() ? "> " : to_display(context.prompt));
+}
+
+void InteractiveFrontend::problem(const std::string& message) {
+  warnings_ << "formsman: " << message << '\n';
+}
+
+void InteractiveFrontend::show(std::string_view line, bool) {
+  out_ << to_display(line) << '\n';
+}
+
+void InteractiveFrontend::ended(int) { out_ << std::flush; }
+
+}  // namespace talwen::formsman

@@ -1,0 +1,130 @@
+// End-to-end runs of the real programs through the forms-manager stand-in. Each case is a
+// folder under tests/e2e/ holding:
+//   args         the program's command-line argument (one line; absent or empty: none)
+//   script.fms   the forms-manager script (absent: an empty script)
+//   input/       files copied into the run's working folder first
+//   expect/      the approved results: console.out (every byte the program wrote on its
+//                console), status (its exit status) and every file the run must leave,
+//                by name, compared byte for byte
+// A difference leaves the run's result beside the approved one as NAME.unapproved; running
+// the tests with TALWEN_APPROVE=1 makes the results the approved ones (review the diff).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dialogue.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kCases = fs::path(TALWEN_SOURCE_DIR) / "tests" / "e2e";
+
+std::vector<std::string> case_names() {
+  std::vector<std::string> names;
+  if (!fs::exists(kCases)) return names;
+  for (const auto& entry : fs::directory_iterator(kCases)) {
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string first_line(const fs::path& path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+std::string shell_quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) {
+    if (c == '\'') q += "'\\''";
+    else q += c;
+  }
+  return q + "'";
+}
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(EndToEnd, MatchesTheApprovedResults) {
+  const fs::path source = kCases / GetParam();
+  talwen::testing::TempDir work;
+  if (fs::exists(source / "input")) {
+    fs::copy(source / "input", work.path(), fs::copy_options::recursive);
+  }
+  const fs::path script =
+      fs::exists(source / "script.fms") ? source / "script.fms" : fs::path("/dev/null");
+  const fs::path console = work.path() / ".console.out";
+  std::string command = "cd " + shell_quote(work.path().string()) +
+                        " && SOURCE_DATE_EPOCH=1703164020 " FORMSMAN_EXE " --library-dir " +
+                        shell_quote(TALWEN_SOURCE_DIR "/forms") + " --script " +
+                        shell_quote(script.string()) + " --transcript " +
+                        shell_quote(console.string()) + " " TALWEN_EXE;
+  if (fs::exists(source / "args")) {
+    const std::string arg = first_line(source / "args");
+    if (!arg.empty()) command += " " + shell_quote(arg);
+  }
+  command += " >" + shell_quote((work.path() / ".stdout").string()) + " 2>&1 </dev/null";
+  const int raw = std::system(command.c_str());
+  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+
+  // The results of the run, by the approved file's name.
+  std::vector<std::pair<std::string, std::string>> results = {
+      {"console.out", talwen::testing::read_file(console)},
+      {"status", std::to_string(status) + "\n"}};
+  const fs::path expect = source / "expect";
+  if (fs::exists(expect)) {
+    for (const auto& entry : fs::directory_iterator(expect)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "console.out" || name == "status" || entry.path().extension() == ".unapproved")
+        continue;
+      const fs::path produced = work.path() / name;
+      results.emplace_back(name, fs::exists(produced) ? talwen::testing::read_file(produced)
+                                                      : std::string("<missing>"));
+    }
+  }
+
+  const bool approve = std::getenv("TALWEN_APPROVE") != nullptr;
+  for (const auto& [name, actual] : results) {
+    const fs::path approved = expect / name;
+    const fs::path unapproved = expect / (name + ".unapproved");
+    if (approve) {
+      fs::create_directories(expect);
+      talwen::testing::write_file(approved, actual);
+      fs::remove(unapproved);
+      continue;
+    }
+    const std::string wanted =
+        fs::exists(approved) ? talwen::testing::read_file(approved) : std::string("<none>");
+    if (actual == wanted) {
+      fs::remove(unapproved);
+    } else {
+      talwen::testing::write_file(unapproved, actual);
+      ADD_FAILURE() << GetParam() << ": " << name << " differs from the approved result; see "
+                    << unapproved << "\nforms manager said:\n"
+                    << talwen::testing::read_file(work.path() / ".stdout");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()),
+                         [](const auto& info) {
+                           std::string n = info.param;
+                           for (char& c : n) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return n;
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
+
+}  // namespace
