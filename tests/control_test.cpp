@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"LibraryError", {}, "3\n\nFK0\n\n",
                    cmd("LIBRARY,KORBL.LBR,RC") +
                        "\nLIBRARY ERROR 3\n\nABORT PROGRAM.\nPRESS RETURN.\n" + closing(true)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Control, LowerCaseInteractiveIsABatchRunWithoutAnyFormsCommand) {
   TempDir dir;
