@@ -8,7 +8,8 @@ namespace talwen {
 
 struct Talwen;
 
-// SBASIN's own values, kept from one call to the next.
+// SBASIN's own values, kept from one call to the next: none. What one subbasin leaves for
+// the next (PREVPI, NHYD, SUMA) lives in the shared records.
 struct SbasinState {};
 
 void SBASIN(Talwen& run, std::int32_t& MODE, std::int32_t& IOUT, std::int32_t& LINES,
