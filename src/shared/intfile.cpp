@@ -31,13 +31,9 @@ ReadStatus read_whole(const Layout& layout, std::string_view text, T& out, Targe
 
 ReadStatus read_card(std::string_view card, std::string& id, std::string& rest) {
   static const Layout layout(R"((A2,A78))");
-  std::string i, r;
-  const ReadStatus status = scan(layout, card, {Text{&i, 2}, Text{&r, 78}});
-  if (status == ReadStatus::ok) {
-    id = std::move(i);
-    rest = std::move(r);
-  }
-  return status;
+  // Text fields always read, so the card goes straight into the caller's texts, whose
+  // buffers are reused from card to card (the interpreter's loop calls this for every card).
+  return scan(layout, card, {Text{&id, 2}, Text{&rest, 78}});
 }
 
 ReadStatus read_id(std::string_view card, std::string& id) {

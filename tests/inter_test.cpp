@@ -1,0 +1,912 @@
+// The interpreter of generation on small hand-written intermediate files: which cards reach
+// the HEC-1 input data file and how, what a subbasin hands to SBASIN, the progress lines,
+// the warning and fatal-error blocks and windows, and the ends of a pass.
+#include "inter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialogue.hpp"
+#include "intfile.hpp"
+#include "iofail.hpp"
+#include "talwen.hpp"
+
+namespace talwen {
+namespace {
+
+using testing::cmd;
+using testing::TempDir;
+
+using Lines = std::vector<std::string>;
+
+// A card as the interpreter copies it: columns 1-80, blank-padded.
+std::string card80(std::string_view text) {
+  std::string s(text.substr(0, 80));
+  s.resize(80, ' ');
+  return s;
+}
+
+// A "BA" card written as ("BA",F6.3,A78): the area field and 78 columns of text.
+std::string ba_out(std::string_view area6, std::string_view text = "") {
+  std::string s = "BA" + std::string(area6) + std::string(text);
+  s.resize(86, ' ');
+  return s;
+}
+
+Lines split_records(const std::string& text) {
+  Lines out;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      out.push_back(text.substr(start));
+      break;
+    }
+    out.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return out;
+}
+
+Lines join(std::initializer_list<Lines> parts) {
+  Lines out;
+  for (const Lines& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const Lines kHeader = {
+    "IDVARNOCK TEST BASIN",
+    "IDNORTH FORK",
+    "ID100-YEAR 6-HOUR STORM",
+    "IT     5  1JAN99       1     300",
+    "IO     5       0       0",
+    "IN     5                ",
+    "*G 100-YR,  6-HR STORM   5-SUBBASINS       10.000 SM    LENGTHS IN FT   V-1",
+};
+
+const char kBar = static_cast<char>(186);
+
+struct Options {
+  std::int32_t IOUT = 1;
+  std::int32_t IBATCH = 1;
+  std::int32_t METRIC = 0;
+  std::int32_t METOUT = 0;
+  std::string replies;  // console input of an interactive run
+  bool open_data_file = true;
+};
+
+// One generation pass as GLOBAL sets it up: the intermediate file TEST.INT on unit 7,
+// positioned after its first "KK" card, the data file TEST.DAT on unit 6 and the summary
+// TEST.PRN on unit 8, and the run state of a 100-year 6-hour storm with 5-minute steps.
+class Generation {
+ public:
+  // `operations` is the intermediate file from its first "KK" card on.
+  explicit Generation(const Lines& operations, Options o = {})
+      : options_(std::move(o)), in_(options_.replies), run_(in_, out_, dir_.path()) {
+    std::string file;
+    for (const Lines* part : {&kHeader, &operations}) {
+      for (const std::string& r : *part) file += r + "\r\n";
+    }
+    testing::write_file(dir_ / "TEST.INT", file);
+
+    run_.RUNCOM.NMIN = 5;
+    run_.RUNCOM.IAU = 1;
+    run_.RUNCOM.ILU = 0;
+    run_.RUNCOM.BAR = std::string(1, options_.IBATCH == 0 ? kBar : ' ');
+    run_.RUNCOM.BELL = std::string(1, kBell);
+    run_.STORM.NS = 5;
+    run_.STORM.IRI = 6;
+    run_.STORM.ILS = 1;
+    run_.STORM.TOTA = 10.0f;
+    run_.STORM.IVER = 1;
+    run_.CARDS.MINLAG = 5;
+    run_.CARDS.MAXLAG = 1.5f;
+    run_.PAGE.IPAGE = 1;
+
+    EXPECT_TRUE(run_.units.open(7, "TEST.INT", OpenStatus::old_file));
+    if (options_.open_data_file) {
+      EXPECT_TRUE(run_.units.open(6, "TEST.DAT", OpenStatus::new_file));
+    }
+    EXPECT_TRUE(run_.units.open(8, "TEST.PRN", OpenStatus::new_file));
+    std::string record, id;
+    while (run_.units.read(7, record) == UnitRead::ok) {
+      EXPECT_EQ(read_card(record, id, KKTEXT), ReadStatus::ok);
+      if (id == "KK") break;
+    }
+  }
+
+  Talwen& run() { return run_; }
+
+  // Runs INTER and closes the output files.
+  void inter() {
+    std::int32_t MODE = 1, ISWSRU = 0;
+    INTER(run_, MODE, KKTEXT, options_.IOUT, LINES, IWARN, ISWSRU, options_.IBATCH, options_.METRIC,
+          options_.METOUT);
+    run_.console.flush();
+    run_.units.close_all();
+  }
+
+  Lines dat() const { return split_records(testing::read_file(dir_ / "TEST.DAT")); }
+  std::string console() const { return out_.str(); }
+  std::int32_t NOP() const { return run_.RUNCOM.NOP; }
+
+  std::string KKTEXT;
+  std::int32_t LINES = 18;
+  std::int32_t IWARN = 0;
+
+ private:
+  TempDir dir_;
+  Options options_;
+  std::istringstream in_;
+  std::ostringstream out_;
+  Talwen run_;
+};
+
+// The progress line of a subbasin in a batch run, as the console shows it.
+std::string progress(std::string_view id10) {
+  return "    PROCESSING SUBBASIN " + std::string(id10) + "\n";
+}
+
+// An error window as the console shows it: the window opened, the bell, seven empty lines,
+// the message lines, an empty line, the last line, one reply read, the window closed.
+std::string error_window(const Lines& message) {
+  const std::string frame = std::string(" ") + kBar + "        " + kBar + "  ";
+  std::string s = cmd("OPEN,BLANKE.SCR") + "\n\a\n" + std::string(7, '\n');
+  for (const std::string& m : message) s += frame + m + "\n";
+  s += "\n" + frame + "PRESS RETURN TO EXIT.\n";
+  s += cmd("CLOSE,BLANKE.SCR") + "\n";
+  return s;
+}
+
+// ---- Cards that pass, and cards that do not -------------------------------------------
+
+struct CardCase {
+  const char* name;
+  std::string card;  // the card in the intermediate file, in a reach operation
+  Lines written;     // what the data file gets for it
+};
+
+void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
+
+class OneCard : public ::testing::TestWithParam<CardCase> {};
+
+TEST_P(OneCard, ReachesTheDataFileAsStated) {
+  const CardCase& c = GetParam();
+  Generation g({"KKR1", c.card, "ZZ"});
+  g.inter();
+  EXPECT_EQ(g.dat(), join({c.written, {"ZZ      "}}));
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.IWARN, 0);
+  EXPECT_EQ(g.console(), "");
+}
+
+const std::string kLong =
+    "* A COMMENT CARD THAT A USER TYPED FAR PAST COLUMN EIGHTY OF THE CARD, "
+    "WHICH HEC-1 WOULD NOT READ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, OneCard,
+    ::testing::Values(
+        CardCase{"KM", "KM      REACH FROM SB1 TO C1", {card80("KM      REACH FROM SB1 TO C1")}},
+        CardCase{"HC", "HC     2", {card80("HC     2")}},
+        CardCase{"RM", "RM     3    0.50     0.2", {card80("RM     3    0.50     0.2")}},
+        CardCase{"RD",
+                 "RD 1500.  0.0100   0.013            TRAP    10.0     2.0",
+                 {card80("RD 1500.  0.0100   0.013            TRAP    10.0     2.0")}},
+        CardCase{"BareRD", "RD", {card80("RD")}},
+        CardCase{"RC",
+                 "RC 0.050   0.035   0.050   2000.  0.0050",
+                 {card80("RC 0.050   0.035   0.050   2000.  0.0050")}},
+        CardCase{"RX",
+                 "RX  0.00   10.00   20.00   25.00   35.00   40.00   50.00   60.00",
+                 {card80("RX  0.00   10.00   20.00   25.00   35.00   40.00   50.00   60.00")}},
+        CardCase{"RY",
+                 "RY 105.0   103.0   102.0   100.0   100.0   102.0   103.0   105.0",
+                 {card80("RY 105.0   103.0   102.0   100.0   100.0   102.0   103.0   105.0")}},
+        CardCase{"RS", "RS     1    STOR       0", {card80("RS     1    STOR       0")}},
+        CardCase{"SA", "SA   0.0     1.5     2.0", {card80("SA   0.0     1.5     2.0")}},
+        CardCase{"SE", "SE 100.0   102.0   104.0", {card80("SE 100.0   102.0   104.0")}},
+        CardCase{"SQ", "SQ   0.0    50.0   100.0", {card80("SQ   0.0    50.0   100.0")}},
+        CardCase{"SV", "SV   0.0    10.0    25.0", {card80("SV   0.0    10.0    25.0")}},
+        CardCase{
+            "SL", "SL 100.0    3.14    0.60    0.50", {card80("SL 100.0    3.14    0.60    0.50")}},
+        CardCase{
+            "SS", "SS 104.0    20.0    2.60    1.50", {card80("SS 104.0    20.0    2.60    1.50")}},
+        CardCase{"DI", "DI     0     100     200", {card80("DI     0     100     200")}},
+        CardCase{"DQ", "DQ     0      20      50", {card80("DQ     0      20      50")}},
+        CardCase{"PI", "PI 0.010   0.020   0.030", {card80("PI 0.010   0.020   0.030")}},
+        CardCase{"UI", "UI   10.     50.     20.", {card80("UI   10.     50.     20.")}},
+        CardCase{"LUOutsideASubbasinUnchanged",
+                 "LU  0.10    0.25   30.00",
+                 {card80("LU  0.10    0.25   30.00")}},
+        CardCase{"UserHec1Card", "PB  1.50", {card80("PB  1.50")}},
+        CardCase{"Comment",
+                 "* CHECK THIS REACH AFTER THE SURVEY",
+                 {card80("* CHECK THIS REACH AFTER THE SURVEY")}},
+        CardCase{"DMarker", "*D", {card80("*D")}},
+        CardCase{"StateRecordOfAPausedFile",
+                 "*!  5 6 1  5 0 1    10.000  2     2.500  0  0  0  SB2      0",
+                 {card80("*!  5 6 1  5 0 1    10.000  2     2.500  0  0  0  SB2      0")}},
+        CardCase{"LowerCaseSRecordIsAComment",
+                 "*s  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+                 {card80("*s  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS")}},
+        CardCase{"CardPastColumn80IsCut", kLong, {card80(kLong)}},
+        CardCase{"MNoteDropped", "*M  NOTE: FULL PIPE CAPACITY IS   67.0-CFS.", {}},
+        CardCase{"BareMNoteDropped", "*M", {}},
+        CardCase{"LagRecordMarkedInColumn4PassedOver", "*LN* OLD LAG DATA", {}},
+        CardCase{"LagRecordOfAnotherMethodPassedOver", "*LX  L =  5280.000", {}},
+        CardCase{"LandUseRecordNotWritten",
+                 "*I LU =  5 (Res:   6-8 du/ac, LDR, School); SOIL = B; A =   12.000 ( 60.0%)",
+                 {}},
+        CardCase{"BAOutsideASubbasin", "BA 0.25000", {ba_out(" 0.250")}},
+        CardCase{"BAKeepsItsTextMovedTwoColumnsLeft",
+                 "BA 0.25000  EAST SLOPE",
+                 {ba_out(" 0.250", "  EAST SLOPE")}},
+        CardCase{"RSRecordBecomesRSCard",
+                 "*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 0",
+                 {card80("RS     2    FLOW      -1").substr(0, 78)}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Operation boundaries ---------------------------------------------------------------
+
+TEST(Inter, BoundaryCardsOfOperationsThatAreNotSubbasinsKeepTheirFirstEightColumns) {
+  Generation g({"KKC1", "KM      COMBINE AT THE OUTLET", "HC     2", "KKR2    MUSKINGUM REACH",
+                "KM      REACH TO THE RIVER", "RM     3    0.50     0.2", "ZZ", "* AFTER THE END"});
+  g.inter();
+  EXPECT_EQ(g.dat(),
+            (Lines{card80("KM      COMBINE AT THE OUTLET"), card80("HC     2"), "KKR2    ",
+                   card80("KM      REACH TO THE RIVER"), card80("RM     3    0.50     0.2"),
+                   "ZZ      ", card80("* AFTER THE END")}));
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.KKTEXT, std::string(78, ' '));  // the last boundary card read was "ZZ"
+}
+
+// ---- "*RS" records ------------------------------------------------------------------
+
+struct RsCase {
+  const char* name;
+  std::string record;
+  std::int32_t NMIN;
+  std::string card;  // columns 1-24 of the "RS" card
+  bool warned;
+};
+
+void PrintTo(const RsCase& c, std::ostream* os) { *os << c.name; }
+
+class RsRecordToCard : public ::testing::TestWithParam<RsCase> {};
+
+TEST_P(RsRecordToCard, GivesItsRoutingSteps) {
+  const RsCase& c = GetParam();
+  Generation g({"KKR1", c.record, "ZZ"});
+  g.run().RUNCOM.NMIN = c.NMIN;
+  g.inter();
+  const Lines warning = {"* ", "* INCOMPLETE MODIFIED PULS ROUTING DATA", "* NSTPS = 3 ASSUMED",
+                         "* "};
+  std::string rs = c.card;
+  rs.resize(78, ' ');
+  EXPECT_EQ(g.dat(), join({c.warned ? warning : Lines{}, {rs, "ZZ      "}}));
+  EXPECT_EQ(g.IWARN, c.warned ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, RsRecordToCard,
+    ::testing::Values(
+        // 1.5 miles = 7920 feet: 7920 / (5 x 2.0 x 120) + 0.5 = 7.1 steps, at most 5.
+        RsCase{"MilesTooManySteps",
+               "*RS  REACH LENGTH =     1.500 MI,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 0", 5,
+               "RS     5    FLOW      -1", false},
+        RsCase{"FeetTwoSteps",
+               "*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 0", 5,
+               "RS     2    FLOW      -1", false},
+        RsCase{"KilometresOneStep",
+               "*RS  REACH LENGTH =     0.500 KM,  AVG. VELOC. =  1.0 M/S,  NO. OF STEPS = 0", 5,
+               "RS     1    FLOW      -1", false},
+        RsCase{"StepsOnTheRecord",
+               "*RS  REACH LENGTH =  3000.000 FT,  AVG. VELOC. =  1.5 FPS,  NO. OF STEPS = 4", 5,
+               "RS     4    FLOW      -1", false},
+        RsCase{"StepsOnTheRecordAtMostFive",
+               "*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 7", 5,
+               "RS     5    FLOW      -1", false},
+        RsCase{"NoVelocity",
+               "*RS  REACH LENGTH =  1200.000 FT,  AVG. VELOC. =  0.0 FPS,  NO. OF STEPS = 0", 5,
+               "RS     3    FLOW      -1", true},
+        RsCase{"NoLength",
+               "*RS  REACH LENGTH =     1.000 FT,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 0", 5,
+               "RS     3    FLOW      -1", true},
+        RsCase{"NoTimeInterval",
+               "*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 0", 0,
+               "RS     5    FLOW      -1", false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- "BA" cards outside a subbasin: in the output units ---------------------------------
+
+struct BaCase {
+  const char* name;
+  std::int32_t METRIC, METOUT;
+  std::string card;
+  std::string area6;
+  float AREA;  // square miles
+};
+
+void PrintTo(const BaCase& c, std::ostream* os) { *os << c.name; }
+
+class BaOutsideASubbasin : public ::testing::TestWithParam<BaCase> {};
+
+TEST_P(BaOutsideASubbasin, IsWrittenInTheOutputUnits) {
+  const BaCase& c = GetParam();
+  Options o;
+  o.METRIC = c.METRIC;
+  o.METOUT = c.METOUT;
+  Generation g({"KKX1", c.card, "ZZ"}, o);
+  g.inter();
+  EXPECT_EQ(g.dat(), (Lines{ba_out(c.area6), "ZZ      "}));
+  EXPECT_FLOAT_EQ(g.run().SUBCOM.AREA, c.AREA);
+  EXPECT_EQ(g.IWARN, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, BaOutsideASubbasin,
+    ::testing::Values(BaCase{"English", 0, 0, "BA 0.25000", " 0.250", 0.25f},
+                      BaCase{"EnglishToMetric", 0, 1, "BA 1.00000", " 2.590", 1.0f},
+                      BaCase{"MetricToEnglish", 1, 0, "BA 2.59000", " 1.000", 1.0f},
+                      BaCase{"Metric", 1, 1, "BA 2.59000", " 2.590", 1.0f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Subbasins ----------------------------------------------------------------------
+
+TEST(Inter, SubbasinCardsAreHeldFromTheSRecordToTheClosingCard) {
+  Generation g({"KKSB1", "KM      NORTH SLOPE", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+                "KM      BELOW THE DAM", "* SURVEYED 1994", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "ZZ"});
+  g.inter();
+  const Talwen& run = g.run();
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.console(), progress("SB1       "));
+
+  const Cards& C = run.CARDS;
+  ASSERT_EQ(C.NCARD, 5);
+  EXPECT_EQ((Lines{C.CID.begin(), C.CID.begin() + 5}), (Lines{"KM", "* ", "BA", "LU", "ZZ"}));
+  EXPECT_EQ(C.CTEXT[0], card80("      BELOW THE DAM").substr(0, 78));
+  EXPECT_EQ(C.CTEXT[1], card80("SURVEYED 1994").substr(0, 78));
+  EXPECT_EQ(C.CTEXT[2], std::string(78, ' '));  // the "BA" card's columns 11-80
+  EXPECT_EQ(C.CTEXT[4], std::string(78, ' '));
+
+  EXPECT_EQ(run.SUBEXT.SID, "SB1   ");
+  EXPECT_EQ(run.SUBCOM.IZ, 2);
+  EXPECT_EQ(run.SUBCOM.IE, 0);
+  EXPECT_FLOAT_EQ(run.SUBCOM.TLAG, 0.5f);
+  EXPECT_FLOAT_EQ(run.SUBCOM.AREA, 0.25f);
+  EXPECT_FLOAT_EQ(run.SUBCOM.SIR, 0.25f);
+  EXPECT_FLOAT_EQ(run.SUBEXT.XIMP, 30.0f);
+  EXPECT_FLOAT_EQ(run.SUBEXT.INLOSS, 0.10f);
+
+  // The "KM" card before "*S" is written at once; the held ones are SBASIN's to write.
+  const Lines dat = g.dat();
+  ASSERT_FALSE(dat.empty());
+  EXPECT_EQ(dat.front(), card80("KM      NORTH SLOPE"));
+  EXPECT_EQ(std::count(dat.begin(), dat.end(), card80("KM      BELOW THE DAM")), 1);
+}
+
+TEST(Inter, OperationAfterASubbasinFollowsItsClosingCard) {
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "KKC1    COMBINE", "KM      COMBINE", "HC     2",
+                "ZZ"});
+  g.inter();
+  EXPECT_EQ(g.NOP(), 4);
+  const Lines dat = g.dat();
+  ASSERT_GE(dat.size(), 4u);
+  // SBASIN copies the closing card whole; the next operation's cards follow it.
+  EXPECT_EQ(Lines(dat.end() - 4, dat.end()),
+            (Lines{card80("KKC1    COMBINE"), card80("KM      COMBINE"), card80("HC     2"),
+                   "ZZ      "}));
+  EXPECT_EQ(g.KKTEXT, std::string(78, ' '));
+}
+
+TEST(Inter, SRecordInItsShortFormGivesTheLag) {
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG =0.75-HOURS", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "ZZ"});
+  g.inter();
+  EXPECT_FLOAT_EQ(g.run().SUBCOM.TLAG, 0.75f);
+  EXPECT_EQ(g.NOP(), 4);
+}
+
+TEST(Inter, MetricBaCardInASubbasinIsHeldInSquareMiles) {
+  Options o;
+  o.METRIC = 1;
+  o.METOUT = 1;
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 M ,   LAG = 0.50-HOURS", "BA 2.59000",
+                "LU  2.54    6.35   30.00", "ZZ"},
+               o);
+  g.inter();
+  EXPECT_FLOAT_EQ(g.run().SUBCOM.AREA, 1.0f);
+  EXPECT_EQ(g.IWARN, 0);
+}
+
+const Lines kLagAndLandUse = {
+    "*S  ZONE =3,   ELEV =250 FT,   LAG = 0.35-HOURS",
+    "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+    "*LN LU = 5 (Res:   6-8 du/ac, LDR, School); CF = 1 (DEV.); A =   10.000 ( 50.0%)",
+    "*LN LU =12 (Res:   1-2 du/ac             ); CF = 2 (NAT.); A =   10.000 ( 50.0%)",
+    "*I LU =  5 (Res:   6-8 du/ac, LDR, School); SOIL = B; A =   12.000 ( 60.0%)",
+    "*I LU =  5 (Res:   6-8 du/ac, LDR, School); SOIL = B; A =   14.000 ( 70.0%)",
+    "*I LU = 12 (Res:   1-2 du/ac             ); SOIL = d; A =    6.000 ( 30.0%)",
+    "BA 0.03125",
+    "LU  0.10    0.25   30.00",
+};
+
+TEST(Inter, LagAndLandUseRecordsFillTheSharedRecordsAndAreNotWritten) {
+  // The file ends before the subbasin is closed, so nothing clears what its records left.
+  Generation g(join({{"KKSB1"}, kLagAndLandUse}));
+  g.inter();
+  const Talwen& run = g.run();
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.dat(), Lines{});
+  EXPECT_EQ(g.console(), "");
+
+  const Lagcom& G = run.LAGCOM;
+  EXPECT_EQ(G.LT, "N");
+  EXPECT_FLOAT_EQ(G.CL, 5280.0f);
+  EXPECT_FLOAT_EQ(G.XLC, 2640.0f);
+  EXPECT_FLOAT_EQ(G.SB, 0.01f);
+  EXPECT_FLOAT_EQ(G.BN, 0.0f);  // land-use lines came: BASINN computes it
+  EXPECT_FLOAT_EQ(G.BNSHR[0][4], 10.0f);
+  EXPECT_FLOAT_EQ(G.BNSHR[1][11], 10.0f);
+  EXPECT_FLOAT_EQ(G.BNSHR[0][11], 0.0f);
+
+  const Subext& X = run.SUBEXT;
+  EXPECT_FLOAT_EQ(X.LUSHR[0][4], 14.0f);  // the later record for the same pair wins
+  EXPECT_FLOAT_EQ(X.LUSHR[2][11], 6.0f);
+  EXPECT_FLOAT_EQ(X.LUSHR[1][4], 0.0f);
+
+  // The head record and the "*I" records are held; the land-use lines are not.
+  EXPECT_EQ((Lines{run.CARDS.CID.begin(), run.CARDS.CID.begin() + 6}),
+            (Lines{"*L", "*I", "*I", "*I", "BA", "LU"}));
+  EXPECT_EQ(run.SUBCOM.IZ, 3);
+  EXPECT_EQ(run.SUBCOM.IE, 250);
+}
+
+TEST(Inter, BasinNRecordWithoutLandUseLinesKeepsItsN) {
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.35-HOURS",
+                "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+                "BA 0.03125", "LU  0.10    0.25   30.00", "ZZ"});
+  g.inter();
+  EXPECT_FLOAT_EQ(g.run().LAGCOM.BN, 0.05f);
+  EXPECT_EQ(g.run().CARDS.NCARD, 4);
+  EXPECT_EQ(g.NOP(), 4);
+}
+
+TEST(Inter, TravelTimeRecordsFillTheReachTable) {
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.35-HOURS",
+                "*LC  LU =R  SO =0.020  LG =  400.000  SG =0.010  SS =0.000",
+                "*LC   1  TYPE = P  L = 1200.000  S =0.005  D/W =  2.0  Q =   0.0  n =0.013",
+                "*LC   2  TYPE = C  L =  800.000  S =0.010  D/W = 10.0  Q =   0.0  n =0.035",
+                "BA 0.03125", "LU  0.10    0.25   30.00", "ZZ"});
+  g.run().LAGCOM.TY[2] = "X";  // left from an earlier subbasin
+  g.run().LAGCOM.L[2] = 99.0f;
+  g.inter();
+  const Lagcom& G = g.run().LAGCOM;
+  EXPECT_EQ(G.LT, "C");
+  EXPECT_EQ(G.LU, "R");
+  EXPECT_FLOAT_EQ(G.SO, 0.02f);
+  EXPECT_FLOAT_EQ(G.LG, 400.0f);
+  EXPECT_FLOAT_EQ(G.SG, 0.01f);
+  EXPECT_EQ(G.NR, 2);
+  EXPECT_EQ(G.TY[0], "P");
+  EXPECT_EQ(G.TY[1], "C");
+  EXPECT_EQ(G.TY[2], " ");
+  EXPECT_FLOAT_EQ(G.L[0], 1200.0f);
+  EXPECT_FLOAT_EQ(G.L[2], 0.0f);
+  EXPECT_FLOAT_EQ(G.S[1], 0.01f);
+  EXPECT_FLOAT_EQ(G.D[1], 10.0f);
+  EXPECT_FLOAT_EQ(G.XN[0], 0.013f);
+  EXPECT_EQ(g.run().CARDS.NCARD, 4);  // "*L" head, "BA", "LU", "ZZ"
+}
+
+// A subbasin whose "LU" card holds no loss rate and no percent impervious keeps them at 0,
+// whatever averages an earlier subbasin left.
+TEST(Inter, ZeroLossesOfTheLuCardAreKept) {
+  for (const bool with_land_use : {false, true}) {
+    Lines ops = {"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS"};
+    if (with_land_use) {
+      ops.push_back("*I LU =  5 (Res:   6-8 du/ac, LDR, School); SOIL = B; A =   12.000 ( 60.0%)");
+    }
+    ops.insert(ops.end(), {"BA 0.25000", "LU  0.10    0.00    0.00", "ZZ"});
+    Generation g(ops);
+    g.run().SUBEXT.AVIMP = 0.45f;
+    g.run().SUBEXT.AVINF = 0.30f;
+    g.inter();
+    EXPECT_FLOAT_EQ(g.run().SUBCOM.SIR, 0.0f) << with_land_use;
+    EXPECT_FLOAT_EQ(g.run().SUBEXT.XIMP, 0.0f) << with_land_use;
+    EXPECT_EQ(g.run().SUBCOM.IP, 0) << with_land_use;
+  }
+}
+
+TEST(Inter, PausedProjectLeavesItsLastOperationOut) {
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "KKSB2",
+                "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.40-HOURS", "BA 0.50000",
+                "LU  0.10    0.25   30.00",
+                "*!  5 6 1  5 0 1    10.000  2     0.750  0  0  0  SB2      0"});
+  g.inter();
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.console(), progress("SB1       "));  // SB2 is not generated
+  EXPECT_EQ(g.run().CARDS.NCARD, 3);               // SB1's "BA", "LU" and closing "KK"
+  const Lines dat = g.dat();
+  ASSERT_FALSE(dat.empty());
+  EXPECT_EQ(dat.back(), card80("KKSB2"));  // SB1's closing card, the last one written
+}
+
+TEST(Inter, ProgressLinesNameEverySubbasin) {
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "KKSB2     UPPER BASIN",
+                "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.40-HOURS", "BA 0.50000",
+                "LU  0.10    0.25   30.00",
+                "KKS\x13"
+                "B3",
+                "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.40-HOURS", "BA 0.50000",
+                "LU  0.10    0.25   30.00", "ZZ"});
+  g.inter();
+  EXPECT_EQ(g.console(), progress("SB1       ") + progress("SB2     UP") + progress("S?B3      "));
+}
+
+TEST(Inter, ProgressLineOfAnInteractiveRunCarriesTheBoxCharacter) {
+  Options o;
+  o.IBATCH = 0;
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "ZZ"},
+               o);
+  g.inter();
+  const std::string line = std::string(" ") + kBar + "  PROCESSING SUBBASIN SB1       \n";
+  EXPECT_EQ(g.console().substr(0, line.size()), line);
+}
+
+// ---- Lag limits ---------------------------------------------------------------------
+
+struct LagCase {
+  const char* name;
+  std::string lag;  // columns 37-41 of the "*S" record
+  std::int32_t IOUT;
+  Lines warning;
+  float TLAG;  // the lag handed to SBASIN
+};
+
+void PrintTo(const LagCase& c, std::ostream* os) { *os << c.name; }
+
+class LagLimits : public ::testing::TestWithParam<LagCase> {};
+
+TEST_P(LagLimits, AreCheckedBeforeTheSubbasinIsGenerated) {
+  const LagCase& c = GetParam();
+  Options o;
+  o.IOUT = c.IOUT;
+  o.open_data_file = c.IOUT != 3;
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG =" + c.lag + "-HOURS", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "ZZ"},
+               o);
+  g.inter();
+  EXPECT_FLOAT_EQ(g.run().SUBCOM.TLAG, c.TLAG);
+  EXPECT_EQ(g.IWARN, c.warning.empty() ? 0 : 1);
+  if (c.IOUT == 3) return;
+  const Lines dat = g.dat();
+  ASSERT_GE(dat.size(), c.warning.size());
+  EXPECT_EQ(Lines(dat.begin(), dat.begin() + static_cast<std::ptrdiff_t>(c.warning.size())),
+            c.warning);
+  if (c.warning.empty()) {
+    EXPECT_TRUE(dat.empty() || dat.front().substr(0, 2) != "* ");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, LagLimits,
+    ::testing::Values(LagCase{"BelowTheMinimum",
+                              " 0.05",
+                              1,
+                              {"* ", "*  SUBBASIN LAG OF   3-MINUTES IS LESS THAN THE MINIMUM",
+                               "*  LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION",
+                               "*  BY THIS PREPROCESSOR.", "* ",
+                               "*  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO  5-MINUTES.", "* "},
+                              5.0f / 60.0f},
+                      LagCase{"AboveTheMaximum",
+                              " 1.60",
+                              2,
+                              {"* ", "*  SUBBASIN LAG OF  1.60-HOURS IS GREATER THAN THE MAXIMUM",
+                               "*  LAG RECOMMENDED FOR ACCURATE HYDROGRAPH REPRESENTATION",
+                               "*  FOR THE SELECTED STORM DURATION.",
+                               "*  SUBDIVIDING THE SUBBASIN MAY BE APPROPRIATE.", "* "},
+                              1.6f},
+                      LagCase{"AtTheMaximum", " 1.50", 1, {}, 1.5f},
+                      LagCase{"AtTheMinimum", "0.084", 1, {}, 0.084f},
+                      LagCase{"NotCheckedForTheSummaryOnly", " 0.05", 3, {}, 0.05f}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Fatal errors -------------------------------------------------------------------
+
+struct FatalCase {
+  const char* name;
+  Lines operations;
+  Lines before;   // written to the data file before the error
+  Lines message;  // the fatal error's text
+  Lines window;   // the error window's message lines
+  bool subbasin;  // the error comes at a subbasin's boundary, after its progress line
+};
+
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+
+class FatalError : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(FatalError, EndsThePassWithItsBlockInABatchRun) {
+  const FatalCase& c = GetParam();
+  Generation g(c.operations);
+  g.inter();
+  EXPECT_EQ(g.NOP(), 6);
+  EXPECT_EQ(g.dat(), join({c.before, {"* ", "*  *** FATAL ERROR ***  " + c.message.front(), ""}}));
+  EXPECT_EQ(g.console(), c.subbasin ? progress("SB1       ") : "");
+  EXPECT_EQ(g.IWARN, 0);
+}
+
+TEST_P(FatalError, EndsThePassWithItsWindowInAnInteractiveRun) {
+  const FatalCase& c = GetParam();
+  Options o;
+  o.IBATCH = 0;
+  o.replies = "\n";
+  Generation g(c.operations, o);
+  g.inter();
+  EXPECT_EQ(g.NOP(), 6);
+  EXPECT_EQ(g.dat(), c.before);
+  const std::string line = std::string(" ") + kBar + "  PROCESSING SUBBASIN SB1       \n";
+  EXPECT_EQ(g.console(), (c.subbasin ? line : "") + error_window(c.window));
+}
+
+TEST_P(FatalError, WritesNothingWhenOnlyTheSummaryIsWanted) {
+  const FatalCase& c = GetParam();
+  Options o;
+  o.IOUT = 3;
+  o.open_data_file = false;
+  Generation g(c.operations, o);
+  g.inter();
+  EXPECT_EQ(g.NOP(), 6);
+}
+
+// n comment cards, as they stand in the intermediate file or, `written`, in the data file.
+Lines comments(int n, bool written = false) {
+  Lines out;
+  for (int i = 1; i <= n; ++i) {
+    const std::string c = "* NOTE " + std::to_string(i);
+    out.push_back(written ? card80(c) : c);
+  }
+  return out;
+}
+
+Lines reach_rows(int n) {
+  Lines out;
+  for (int i = 1; i <= n; ++i) {
+    out.push_back("*LC " +
+                  std::string(i < 10    ? "  "
+                              : i < 100 ? " "
+                                        : "") +
+                  std::to_string(i) +
+                  "  TYPE = P  L =  100.000  S =0.005  D/W =  2.0  Q =   0.0  n =0.013");
+  }
+  return out;
+}
+
+const std::string kS = "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS";
+const std::string kLcHead = "*LC  LU =R  SO =0.020  LG =  400.000  SG =0.010  SS =0.000";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, FatalError,
+    ::testing::Values(
+        FatalCase{"UnsupportedSoil",
+                  {"KKSB1", "KM      NORTH", kS,
+                   "*I LU =  9 (Res:   4-6 du/ac             ); SOIL = A; A =   20.000 (100.0%)"},
+                  {card80("KM      NORTH")},
+                  {"UNSUPPORTED SOIL TYPE - \"A\"."},
+                  {"UNSUPPORTED SOIL TYPE - \"A\"."},
+                  false},
+        FatalCase{"LandUseClassOutOfRange",
+                  {"KKSB1", kS,
+                   "*I LU = 19 (                             ); SOIL = B; A =   20.000 (100.0%)"},
+                  {},
+                  {"LAND USE INDEX OF 19 IS OUT OF RANGE."},
+                  {"LAND USE INDEX OUT OF RANGE.", "LAND USE INDEX = 19 (1-18 ACCEPTABLE)."},
+                  false},
+        FatalCase{
+            "BasinNLandUseClassOutOfRange",
+            {"KKSB1", kS,
+             "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+             "*LN LU = 0 (                             ); CF = 1 (DEV.); A =   10.000 ( 50.0%)"},
+            {},
+            {"LAND USE INDEX ( 0) OR CHANNEL TYPE INDEX (1) OUT OF RANGE."},
+            {"LAND USE OR CHANNEL TYPE INDEX OUT OF RANGE.",
+             "LAND USE INDEX =  0 (1-18 ACCEPTABLE).", "CHANNEL TYPE INDEX = 1 (1-2 ACCEPTABLE)."},
+            false},
+        FatalCase{
+            "ChannelTypeOutOfRange",
+            {"KKSB1", kS,
+             "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+             "*LN LU =12 (Res:   1-2 du/ac             ); CF = 3 (NAT.); A =   10.000 ( 50.0%)"},
+            {},
+            {"LAND USE INDEX (12) OR CHANNEL TYPE INDEX (3) OUT OF RANGE."},
+            {"LAND USE OR CHANNEL TYPE INDEX OUT OF RANGE.",
+             "LAND USE INDEX = 12 (1-18 ACCEPTABLE).", "CHANNEL TYPE INDEX = 3 (1-2 ACCEPTABLE)."},
+            false},
+        FatalCase{"TooManyReachRows",
+                  join({{"KKSB1", kS, kLcHead}, reach_rows(101)}),
+                  {},
+                  {"TO MANY *LC CARDS."},
+                  {"TO MANY *LC CARDS."},
+                  false},
+        FatalCase{"NoBaCard",
+                  {"KKSB1", kS, "LU  0.10    0.25   30.00", "ZZ"},
+                  {},
+                  {"NO \"BA\" CARD FOUND IN SUBBASIN DATA."},
+                  {"NO \"BA\" CARD FOUND IN SUBBASIN DATA."},
+                  true},
+        FatalCase{"NoBaCardComesBeforeNoLuCard",
+                  {"KKSB1", kS, "ZZ"},
+                  {},
+                  {"NO \"BA\" CARD FOUND IN SUBBASIN DATA."},
+                  {"NO \"BA\" CARD FOUND IN SUBBASIN DATA."},
+                  true},
+        FatalCase{"NoLuCard",
+                  {"KKSB1", kS, "BA 0.25000", "ZZ"},
+                  {},
+                  {"NO \"LU\" CARD FOUND IN SUBBASIN DATA."},
+                  {"NO \"LU\" CARD FOUND IN SUBBASIN DATA."},
+                  true},
+        // After a "PI" card the subbasin's "BA" and "LU" cards are written at once, so the
+        // subbasin has none held.
+        FatalCase{"PiCardBeforeTheAreaCard",
+                  {"KKSB1", kS, "PI 0.010   0.020   0.030", "BA 0.25000",
+                   "LU  0.10    0.25   30.00", "ZZ"},
+                  {ba_out(" 0.250"), card80("LU  0.10    0.25   30.00")},
+                  {"NO \"BA\" CARD FOUND IN SUBBASIN DATA."},
+                  {"NO \"BA\" CARD FOUND IN SUBBASIN DATA."},
+                  true},
+        FatalCase{"MoreThan100CardsInAnOperation",
+                  join({{"KKC1"}, comments(100), {"ZZ"}}),
+                  comments(100, true),
+                  {"MORE THAN 100 CARDS FOUND IN OPERATION \"C1\"."},
+                  {"MORE THAN 100 CARDS FOUND IN OPERATION \"C1\"."},
+                  false},
+        FatalCase{
+            "MoreThan100CardsInASubbasin",
+            join({{"KKSB1", kS}, comments(98), {"BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"}}),
+            {},
+            {"MORE THAN 100 CARDS FOUND IN OPERATION \"SB1\"."},
+            {"MORE THAN 100 CARDS FOUND IN OPERATION \"SB1\"."},
+            false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Inter, HundredCardsFitInAnOperation) {
+  Generation reach(join({{"KKC1"}, comments(99), {"ZZ"}}));
+  reach.inter();
+  EXPECT_EQ(reach.NOP(), 4);
+  EXPECT_EQ(reach.dat(), join({comments(99, true), {"ZZ      "}}));
+
+  Generation subbasin(
+      join({{"KKSB1", kS}, comments(97), {"BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"}}));
+  subbasin.inter();
+  EXPECT_EQ(subbasin.NOP(), 4);
+  EXPECT_EQ(subbasin.run().CARDS.NCARD, 100);
+  EXPECT_EQ(subbasin.run().CARDS.CID[99], "ZZ");
+}
+
+TEST(Inter, HundredReachRowsFitATravelTimeRecord) {
+  Generation g(join(
+      {{"KKSB1", kS, kLcHead}, reach_rows(100), {"BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"}}));
+  g.inter();
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.run().LAGCOM.NR, 100);
+}
+
+// ---- Cards that do not read, and files that end early -----------------------------------
+
+class BadCard : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(BadCard, EndsTheProgramWithTheInputOutputFailure) {
+  Generation g({"KKX1", GetParam(), "ZZ"});
+  try {
+    g.inter();
+    FAIL() << "the card read";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.error(), IoError::bad_field);
+    EXPECT_EQ(failure.unit(), 7);
+    const std::string m = failure.message();
+    EXPECT_EQ(m.rfind("INPUT/OUTPUT FAILURE IN INTER AT LINE ", 0), 0u) << m;
+    const std::string tail = ": ERROR 2, READ ON UNIT 7.";
+    EXPECT_EQ(m.substr(m.size() - tail.size()), tail) << m;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, BadCard,
+    ::testing::Values(
+        "*S  ZONE =X,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+        "*S  ZONE =2,   ELEV =  0 FT,   LAG = A.50-HOURS",
+        "*I LU = X5 (Res:   6-8 du/ac, LDR, School); SOIL = B; A =   12.000 ( 60.0%)",
+        "*LN  L =  52X0.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+        "*LC  LU =R  SO =0.0X0  LG =  400.000  SG =0.010  SS =0.000", "BA 0.2X000",
+        "LU  0.10    0.X5   30.00",
+        "*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  X.0 FPS,  NO. OF STEPS = 0"));
+
+TEST(Inter, BadLinesInsideLagRecordGroupsEndTheProgram) {
+  for (const Lines& group :
+       {Lines{"*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+              "*LN LU = 5 (Res:   6-8 du/ac, LDR, School); CF = 1 (DEV.); A =   1X.000 ( 50.0%)"},
+        Lines{kLcHead,
+              "*LC   1  TYPE = P  L = 1200.000  S =0.0X5  D/W =  2.0  Q =   0.0  n =0.013"}}) {
+    Generation g(join({{"KKSB1", kS}, group, {"ZZ"}}));
+    EXPECT_THROW(g.inter(), IoFailure);
+  }
+}
+
+// A file that ends inside an operation, even in the middle of a record group, ends the
+// pass normally: everything before that operation is in the data file.
+TEST(Inter, FileEndingInsideAnOperationKeepsWhatCameBefore) {
+  const Lines before = {"KKC1", "KM      COMBINE", "HC     2", "KKR2", "RM     3    0.50     0.2"};
+  const Lines written = {card80("KM      COMBINE"), card80("HC     2"), "KKR2    ",
+                         card80("RM     3    0.50     0.2")};
+  for (const Lines& rest :
+       {Lines{}, Lines{"KKSB3", kS},
+        Lines{"KKSB3", kS,
+              "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050"},
+        Lines{"KKSB3", kS, kLcHead, reach_rows(1).front()}}) {
+    Generation g(join({before, rest}));
+    g.inter();
+    EXPECT_EQ(g.NOP(), 4);
+    EXPECT_EQ(g.dat(), join({written, rest.empty() ? Lines{} : Lines{"KKSB3   "}}));
+    EXPECT_EQ(g.console(), "");
+  }
+}
+
+// ---- Units and outputs --------------------------------------------------------------
+
+TEST(Inter, SubbasinDataWrittenInTheInputUnitsIsReported) {
+  const Lines ops = {"KKR1", "RM     3    0.50     0.2", "KKX1", "LU  0.10    0.25   30.00", "ZZ"};
+  const Lines warning = {"* ", "*  NO \"*S\" CARD WAS FOUND FOR THIS SUBBASIN.",
+                         "*  DATA IN THIS SUBBASIN HAS NOT BEEN CONVERTED TO THE DESIRED",
+                         "*  SYSTEM OF UNITS.", "* "};
+  Options metric_output;
+  metric_output.METOUT = 1;
+  Generation g(ops, metric_output);
+  g.inter();
+  EXPECT_EQ(
+      g.dat(),
+      join({{card80("RM     3    0.50     0.2"), "KKX1    ", card80("LU  0.10    0.25   30.00")},
+            warning,
+            {"ZZ      "}}));
+  EXPECT_EQ(g.IWARN, 1);
+
+  Generation same_units(ops);
+  same_units.inter();
+  EXPECT_EQ(same_units.IWARN, 0);
+  EXPECT_EQ(same_units.dat().size(), 4u);
+}
+
+// With the summary report alone the data file is not open: any card, block or warning
+// written to it would be an input/output failure.
+TEST(Inter, SummaryOnlyWritesNothingToTheDataFile) {
+  Options o;
+  o.IOUT = 3;
+  o.METOUT = 1;
+  o.open_data_file = false;
+  Generation g({"KKR1", "KM      REACH", "RM     3    0.50     0.2", "*M",
+                "*RS  REACH LENGTH =  1200.000 FT,  AVG. VELOC. =  0.0 FPS,  NO. OF STEPS = 0",
+                "BA 0.25000", "LU  0.10    0.25   30.00", "PI 0.010", "KKSB1",
+                "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.05-HOURS", "BA 0.25000",
+                "LU  0.10    0.25   30.00", "ZZ"},
+               o);
+  g.inter();
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.IWARN, 0);
+  EXPECT_EQ(g.console(), progress("SB1       "));
+  EXPECT_FLOAT_EQ(g.run().SUBCOM.TLAG, 0.05f);
+}
+
+}  // namespace
+}  // namespace talwen
