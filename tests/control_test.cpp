@@ -7,6 +7,7 @@
 
 #include "control.hpp"
 #include "dialogue.hpp"
+#include "iofail.hpp"
 #include "talwen.hpp"
 
 namespace talwen {
@@ -117,8 +118,9 @@ TEST(Control, ScratchFileHoldsTheArgumentCutToFiftyAndTheCommaLine) {
   std::istringstream in;
   std::ostringstream out;
   Talwen run(in, out, dir.path());
-  const std::string argument = "'" + std::string(60, 'A') + "'";
-  CONTROL(run, {argument});
+  // A batch run of a file that does not exist: the run stops after the list was read.
+  const std::string argument = "'NOFILE'" + std::string(50, ' ') + "TAIL";
+  EXPECT_THROW(CONTROL(run, {argument}), PlainStop);
   run.units.rewind(9);
   std::string first, second, third;
   ASSERT_EQ(run.units.read(9, first), UnitRead::ok);

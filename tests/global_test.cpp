@@ -1,0 +1,1420 @@
+// GLOBAL in both modes, played as in-process dialogues: the forms manager's replies on the
+// console input, every command and window on the console output, and the files written.
+#include "global.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control.hpp"
+#include "dialogue.hpp"
+#include "iofail.hpp"
+#include "talwen.hpp"
+
+namespace talwen {
+namespace {
+
+// Test names from the `name` member of a case.
+struct CaseName {
+  template <typename T>
+  std::string operator()(const ::testing::TestParamInfo<T>& p) const {
+    return p.param.name;
+  }
+};
+
+using testing::cmd;
+using testing::crlf;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// ---- Console bytes -------------------------------------------------------------------
+
+const std::string kBox(1, kBar);
+
+// A forms command and its line end.
+std::string c(std::string_view text) { return cmd(text) + "\n"; }
+
+// A window text line as it reaches the console: the line-control blank is gone, so the
+// line starts with one blank, the box, eight blanks and the box.
+std::string box(std::string_view text) {
+  return " " + kBox + std::string(8, ' ') + kBox + std::string(text);
+}
+
+// A message window: opened, the bell, `empty` empty lines, the lines, closed. The last line
+// of a question stays on the line.
+std::string window(std::string_view name, int empty, const std::vector<std::string>& lines,
+                   bool question = false) {
+  std::string s = c("OPEN," + std::string(name)) + "\x07\n" + std::string(empty, '\n');
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    s += lines[i];
+    if (!(question && i + 1 == lines.size())) s += "\n";
+  }
+  return s + c("CLOSE," + std::string(name));
+}
+
+std::string replies(std::initializer_list<std::string_view> lines) {
+  std::string s;
+  for (std::string_view l : lines) {
+    s += l;
+    s += "\n";
+  }
+  return s;
+}
+
+std::string recovers(std::initializer_list<std::string_view> fields) {
+  std::string s;
+  for (std::string_view f : fields) s += c("RECOVER," + std::string(f));
+  return s;
+}
+
+std::string edata(bool load = true) {
+  return (load ? c("USE,EDATA.SCR") : "") + c("SCREEN,*") + recovers({"IVER", "OUT1", "METRIC"});
+}
+
+std::string project_form(std::string_view form, bool load = true) {
+  return (load ? c("USE," + std::string(form)) : "") + c("SCREEN,*") +
+         recovers({"FILE", "T1", "T2", "T3", "NS", "IR", "LS", "SWL", "SWA", "TBA", "IPRT", "DSW"});
+}
+
+// NOP.SCR with the last station identifier, accepted.
+std::string nop_form(std::string_view curid) {
+  return c("USE,NOP.SCR") + std::string(7, '\n') + " " + kBox + std::string(22, ' ') +
+         "LAST OPERATION COMPLETED = " + std::string(curid) + "\n" + c("SCREEN,*") +
+         c("RECOVER,NOP");
+}
+
+// The subbasin form left at once: NOP.SCR gives the next operation.
+std::string subbasin_form_left(std::string_view form = "SBASIN.SCR") {
+  return c("USE," + std::string(form)) + c("SCREEN,*") + c("USE,NOP.SCR") + c("SCREEN,*") +
+         c("RECOVER,NOP");
+}
+
+std::string pdata(bool load = true) {
+  return (load ? c("USE,PDATA.SCR") : "") + c("SCREEN,*") +
+         recovers({"IN1", "SWP", "SWS", "SWSRU", "SWSLU", "METOUT"});
+}
+
+// ---- Window texts --------------------------------------------------------------------
+
+std::string completed_window(std::string_view name) {
+  return window("BLANKE.SCR", 7,
+                {box("  " + std::string(name) + " IS A COMPLETED HEC-1 INPUT FILE."), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
+std::string invalid_state_window(std::string_view name) {
+  return window("BLANKE.SCR", 7,
+                {box("  " + std::string(name) + " HAS AN INVALID \"*!\" STATE RECORD."), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
+std::string volumetric_window() {
+  return window("BLANKW.SCR", 7,
+                {box("  Storm lengths of 36-hours, 5- and 10-days are to be"),
+                 box("  used for volumetric considerations only and will not"),
+                 box("  reflect peak discharges for channel/conduit design."), "",
+                 box("  Press return to continue.")});
+}
+
+std::string storm_length_window(std::string_view ls) {
+  return window("BLANKE.SCR", 7,
+                {box("  STORM LENGTH OF " + std::string(ls) + " NOT SUPPORTED."), "",
+                 box("  SELECT 6-, 12-, 24-, 36-HOURS,5- OR 10-DAYS."), "",
+                 box("  PRESS RETURN TO CORRECT.")});
+}
+
+std::string recurrence_window(std::string_view ir) {
+  return window("BLANKE.SCR", 7,
+                {box("  STORM RECURRENCE INTERVAL OF " + std::string(ir) + " YEARS NOT SUPPORTED."),
+                 "", box("  ENTER \"2\"-, \"5\"-, \"10\"-, \"25\"-, \"50\"-, \"100\"-, \"200\"-,"),
+                 box("  OR \"500\"-, YEARS."), "", box("  PRESS RETURN TO CORRECT.")});
+}
+
+std::string ten_day_question() {
+  return window("BLANKE.SCR", 7,
+                {box("  10-DAY STORM USING HEC-1 VERSION 4.0 NOT SUPPORTED BY"),
+                 box("  THIS PREPROCESSOR.  "), "",
+                 box("  ENTER \"0\" TO EXIT, \"1\" TO REVISE STORM LENGTH, OR"),
+                 box("  \"2\" TO SWITCH TO HEC-1 VERSION 4.0.1e: ")},
+                true);
+}
+
+std::string version_window(std::string_view iver) {
+  return window("BLANKE.SCR", 7,
+                {box("  HEC-1 VERSION " + std::string(iver) + " NOT SUPPORTED."), "",
+                 box("  ENTER \"1\" FOR VERSION 4.0 OR \"2\" FOR VERSION 4.0.1e."), "",
+                 box("  PRESS RETURN TO CORRECT.")});
+}
+
+std::string area_too_large_window() {
+  return window(
+      "BLANKE.SCR", 7,
+      {box("  TOTAL AREA TOO LARGE FOR THE INTERMEDIATE FILE."),
+       box("  THE AREA MUST BE LESS THAN 1000000."), "", box("  PRESS RETURN TO CORRECT.")});
+}
+
+std::string counts_lines(std::string_view entered, std::string_view expected) {
+  return std::string(6, '\n') + box("  NUMBER OF SUBBASINS FOR WHICH DATA WAS ENTERED DOES NOT") +
+         "\n" + box("  EQUAL THE NUMBER OF SUBBASINS ENTERED IN THE MAIN MENU.") + "\n\n" +
+         box("  DATA WAS ENTERED FOR " + std::string(entered) + " SUBBASINS.") + "\n" +
+         box("  DATA WAS EXPECTED FOR " + std::string(expected) + " SUBBASINS.") + "\n";
+}
+
+std::string counts_question(std::string_view entered, std::string_view expected) {
+  return c("OPEN,BLANKW.SCR") + "\x07\n" + counts_lines(entered, expected) + "\n" +
+         box("  ENTER \"1\" FOR ADDITIONAL SUBBASIN DATA, \"2\" TO ROUTE,") + "\n" +
+         box("  \"3\" TO COMBINE OR \"4\" TO END: ") + c("CLOSE,BLANKW.SCR");
+}
+
+std::string counts_notice(std::string_view entered, std::string_view expected) {
+  return c("OPEN,BLANKW.SCR") + "\x07\n" + counts_lines(entered, expected) + "\n" +
+         box("  PRESS RETURN TO CONTINUE.") + "\n" + c("CLOSE,BLANKW.SCR");
+}
+
+std::string area_window(std::string_view summed, std::string_view total) {
+  return window("BLANKW.SCR", 7,
+                {box("  SUMMED AREA OF SUBBASINS DOES NOT EQUAL TOTAL AREA."), "",
+                 box("  SUMMED AREA OF SUBBASINS = " + std::string(summed)),
+                 box("  TOTAL AREA =               " + std::string(total)), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
+std::string errors_window() {
+  return window(
+      "BLANKW.SCR", 7,
+      {box("    ERRORS ENCOUNTERED DURING PROCESSING."), "",
+       box("    SEE HEC-1 DATA FILE FOR MESSAGES."), "", box("    PRESS RETURN TO PROCEED.")});
+}
+
+std::string invalid_selection_window(std::string_view nop) {
+  return window("BLANKE.SCR", 7,
+                {box("  INVALID SELECTION: THERE IS NO OPERATION " + std::string(nop) + "."), "",
+                 box("  ENTER \"1\" FOR SUBBASIN DATA, \"2\" TO ROUTE, \"3\" TO"),
+                 box("  COMBINE, \"4\" TO END, \"5\" TO PAUSE OR \"6\" TO EXIT."), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
+std::string not_found_window(std::string_view file) {
+  return window("BLANKE.SCR", 7,
+                {box("  FILE \"" + std::string(file) + "\" NOT FOUND."), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
+// ---- Intermediate files --------------------------------------------------------------
+
+// A state record with its values in their columns.
+std::string state(int NS, int IRI, int ILS, int NMIN, int ILU, int IAU, double TOTA, int NHYD,
+                  double SUMA, int NAVAIL, int NCOMB, int NHLAST, const char* CURID, int METRIC) {
+  char s[128];
+  std::snprintf(s, sizeof s, "*!%3d%2d%2d%3d%2d%2d%10.3f%3d%10.3f%3d%3d%3d  %-6s%3d", NS, IRI, ILS,
+                NMIN, ILU, IAU, TOTA, NHYD, SUMA, NAVAIL, NCOMB, NHLAST, CURID, METRIC);
+  return s;
+}
+
+std::string title(std::string_view t) {
+  std::string s = "ID" + std::string(t);
+  s.resize(62, ' ');
+  return s;
+}
+
+// A "*G" record with its values in their columns.
+std::string g_record(int IR, int LS, int NS, double TBA, const char* area, const char* length,
+                     int IVER) {
+  char s[128];
+  const bool days = LS == 5 || LS == 10;
+  std::snprintf(s, sizeof s, "*G %3d-YR, %2d%s%2d-SUBBASINS  %10.3f %-2s    LENGTHS IN %-2s   V-%d",
+                IR, LS, days ? "-DAY STORM " : "-HR STORM  ", NS, TBA, area, length, IVER);
+  return s;
+}
+
+const std::string kIO = "IO     3       0       0";
+const std::string kIN5 = "IN     5" + std::string(16, ' ');
+const std::string kIT = "IT     2 21DEC23       1     300";
+const std::string kG = g_record(100, 6, 3, 640.0, "AC", "FT", 1);
+
+// The records of a 6-hour, 100-year English project with one subbasin of 320 acres.
+std::vector<std::string> project_records() {
+  return {title("TEST PROJECT"),
+          title("SECOND LINE"),
+          title("THIRD LINE"),
+          kIT,
+          kIO,
+          kIN5,
+          kG,
+          "KKSB1   ",
+          "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+          "BA 0.50000",
+          "LU  0.10    0.30   20.00"};
+}
+
+std::string join(const std::vector<std::string>& records) {
+  std::string s;
+  for (const std::string& r : records) s += r + "\r\n";
+  return s;
+}
+
+// A paused project: its records and a state record after them.
+std::string paused(const std::string& state_record) {
+  std::vector<std::string> r = project_records();
+  r.push_back(state_record);
+  return join(r);
+}
+
+const std::string kState1 = state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0);
+
+// ---- The dialogue --------------------------------------------------------------------
+
+// One GLOBAL call on a console that answers with `input`, in a fresh directory, on the run
+// date 21 December 2023, 13:07.
+class Dialogue {
+ public:
+  explicit Dialogue(std::string input) : in_(std::move(input)), run_(in_, out_, dir_.path()) {
+    run_.DATTIM = Dattim{2023, 12, 21, 13, 7};
+  }
+
+  Talwen& run() { return run_; }
+
+  // Runs GLOBAL and closes the units, as CONTROL does after the menu choice.
+  void global(std::int32_t MODE = 0, std::int32_t IBATCH = 0) {
+    GLOBAL(run_, MODE, IBATCH);
+    run_.units.close(6);
+    run_.units.close(7);
+    run_.units.close(8);
+  }
+  // A batch generation with `argument` on the command line.
+  void batch(const std::string& argument) {
+    std::string a = argument.substr(0, 50);
+    a.resize(50, ' ');
+    run_.units.open(9, "", OpenStatus::scratch);
+    run_.units.write(9, a);
+    run_.units.write(9, std::string(41, ' ') + ",,,,,,,,,");
+    run_.units.rewind(9);
+    global(1, 1);
+  }
+
+  std::string output() {
+    run_.console.flush();
+    return out_.str();
+  }
+  std::string file(std::string_view name) const { return read_file(dir_ / name); }
+  void put(std::string_view name, std::string_view content) const {
+    write_file(dir_ / name, content);
+  }
+  bool exists(std::string_view name) const { return std::filesystem::exists(dir_ / name); }
+
+ private:
+  TempDir dir_;
+  std::istringstream in_;
+  std::ostringstream out_;
+  Talwen run_;
+};
+
+// ---- New project ---------------------------------------------------------------------
+
+// EDATA.SCR accepted for a new project, then the project form with these values.
+std::string new_project_replies(std::string_view iver, std::string_view units,
+                                std::initializer_list<std::string_view> form) {
+  std::string s = replies({"FK0", iver, "NULL", units, "FK0"});
+  for (std::string_view v : form) s += std::string(v) + "\n";
+  return s;
+}
+
+TEST(GlobalNewProject, EnglishHeaderRecords) {
+  Dialogue d(new_project_replies("1", "E",
+                                 {"PROJ", "FIRST TITLE", "SECOND TITLE", "THIRD TITLE", "3", "100",
+                                  "6", "F", "A", "640.000", "", "Y"}) +
+             replies({"ESC", "FK0", "6"}));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + project_form("GLOBAL.SCR") + subbasin_form_left());
+  EXPECT_EQ(d.file("PROJ.INT"), crlf({title("FIRST TITLE"), title("SECOND TITLE"),
+                                      title("THIRD TITLE"), kIT, kIO, "*D", kIN5, kG}));
+  const Talwen& run = d.run();
+  EXPECT_EQ(run.RUNCOM.NMIN, 2);
+  EXPECT_EQ(run.RUNCOM.IAU, 0);
+  EXPECT_EQ(run.RUNCOM.ILU, 0);
+  EXPECT_FLOAT_EQ(run.STORM.TOTA, 1.0f);
+  EXPECT_EQ(run.CARDS.MINLAG, 5);
+  EXPECT_FLOAT_EQ(run.CARDS.MAXLAG, 1.5f);
+}
+
+// A 10-day storm with version 1 and the answer 2: version 2's interval, ordinates and "PI"
+// interval, the "-DAY STORM " form and "V-2"; metric units from MG.SCR.
+TEST(GlobalNewProject, MetricTenDayStormSwitchedToVersionTwo) {
+  Dialogue d(
+      new_project_replies(
+          "1", "M", {"PROJM", "T1", "T2", "T3", "3", "100", "10", "K", "H", "259.000", "2", "N"}) +
+      replies({"", "2", "ESC", "FK0", "6"}));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + project_form("MG.SCR") + volumetric_window() +
+                            ten_day_question() + subbasin_form_left("MSB.SCR"));
+  EXPECT_EQ(d.file("PROJM.INT"),
+            crlf({title("T1"), title("T2"), title("T3"), "IT    10 21DEC23       1    1750",
+                  "IO     2       0       0", "IN    60" + std::string(16, ' '),
+                  g_record(100, 10, 3, 259.000, "HA", "KM", 2)}));
+  EXPECT_EQ(d.run().STORM.IVER, 2);
+  EXPECT_FLOAT_EQ(d.run().STORM.TOTA, 1.0f);
+  EXPECT_FLOAT_EQ(d.run().CARDS.MAXLAG, 14.0f);
+}
+
+struct UnitCase {
+  const char* name;
+  std::string units, SWL, SWA, TBA;
+  std::string g;  // the "*G" record written
+  float TOTA;
+};
+
+class GlobalUnits : public ::testing::TestWithParam<UnitCase> {};
+
+TEST_P(GlobalUnits, LettersChooseTheLabelsAndTheAreaInSquareMiles) {
+  const UnitCase& u = GetParam();
+  Dialogue d(new_project_replies("2", u.units,
+                                 {"P", "", "", "", "2", "25", "24", u.SWL, u.SWA, u.TBA, "", ""}) +
+             replies({"ESC", "FK0", "6"}));
+  d.global();
+  const std::string file = d.file("P.INT");
+  EXPECT_NE(file.find(u.g + "\r\n"), std::string::npos) << file;
+  EXPECT_FLOAT_EQ(d.run().STORM.TOTA, u.TOTA);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, GlobalUnits,
+    ::testing::Values(UnitCase{"AcresFeet", "E", "F", "a", "1280.000",
+                               g_record(25, 24, 2, 1280.000, "AC", "FT", 2), 2.0f},
+                      UnitCase{"SquareMilesMiles", "E", "m", "S", "3.500",
+                               g_record(25, 24, 2, 3.500, "SM", "MI", 2), 3.5f},
+                      UnitCase{"HectaresMetres", "s", "M", "h", "518.000",
+                               g_record(25, 24, 2, 518.000, "HA", "M", 2), 2.0f},
+                      UnitCase{"SquareKilometresKilometres", "S", "k", "K", "5.180",
+                               g_record(25, 24, 2, 5.180, "SK", "KM", 2), 2.0f}),
+    CaseName());
+
+// Storm lengths 36, 5 and 10 warn; 6, 12 and 24 do not; 7 gives only the error; 3 and 30
+// warn and then give the error. After an error the form comes back without "USE", and the
+// file made by the first pass is offered for overwriting.
+struct LengthCase {
+  const char* name;
+  std::string LS;
+  bool warns;
+  bool refused;
+};
+
+class GlobalStormLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(GlobalStormLength, WarnsAndRefusesByTheTable) {
+  const LengthCase& l = GetParam();
+  Dialogue d(
+      new_project_replies("2", "E", {"P", "", "", "", "1", "10", l.LS, "F", "S", "1.000", "", ""}) +
+      (l.warns ? "\n" : "") + (l.refused ? replies({"", "ESC", "ESC"}) : "") +
+      replies({"ESC", "FK0", "6"}));
+  d.global();
+  std::string expected = edata() + project_form("GLOBAL.SCR");
+  if (l.warns) expected += volumetric_window();
+  if (l.refused) {
+    std::string shown = l.LS;
+    shown.insert(0, 2 - shown.size(), ' ');
+    expected += storm_length_window(shown) + c("SCREEN,*") + c("USE,EDATA.SCR") + c("SCREEN,*");
+  } else {
+    expected += subbasin_form_left();
+  }
+  EXPECT_EQ(d.output(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, GlobalStormLength,
+                         ::testing::Values(LengthCase{"Six", "6", false, false},
+                                           LengthCase{"Twelve", "12", false, false},
+                                           LengthCase{"TwentyFour", "24", false, false},
+                                           LengthCase{"ThirtySix", "36", true, false},
+                                           LengthCase{"FiveDays", "5", true, false},
+                                           LengthCase{"TenDays", "10", true, false},
+                                           LengthCase{"Seven", "7", false, true},
+                                           LengthCase{"Three", "3", true, true},
+                                           LengthCase{"Thirty", "30", true, true}),
+                         CaseName());
+
+// The correction pass also changes the area unit from acres to square miles.
+TEST(GlobalNewProject, RecurrenceIntervalRefusedThenCorrectedOnAnOverwrittenFile) {
+  Dialogue d(
+      new_project_replies("1", "E", {"P", "", "", "", "1", "15", "6", "F", "A", "1.000", "", ""}) +
+      replies({""}) +
+      replies({"FK0", "P", "", "", "", "1", "10", "6", "F", "S", "1.000", "", "", ""}) +
+      replies({"ESC", "FK0", "6"}));
+  d.global();
+  const std::string exists = window("BLANKW.SCR", 7,
+                                    {box("  FILE \"P.INT         \" ALREADY EXISTS."), "",
+                                     box("  ENTER NEW FILE NAME OR PRESS RETURN IF YOU WISH "),
+                                     box("  TO OVERWRITE THE OLD FILE: ")},
+                                    true);
+  EXPECT_EQ(d.output(), edata() + project_form("GLOBAL.SCR") + recurrence_window(" 15") +
+                            project_form("GLOBAL.SCR", false) + exists + subbasin_form_left());
+  EXPECT_NE(d.file("P.INT").find(g_record(10, 6, 1, 1.0, "SM", "FT", 1)), std::string::npos);
+  EXPECT_EQ(d.run().RUNCOM.IAU, 1);
+  EXPECT_FLOAT_EQ(d.run().STORM.TOTA, 1.0f);
+}
+
+// The area must print in the "*G" record and in the state record (F10.3).
+TEST(GlobalNewProject, TotalAreaTooLargeForTheRecordsIsRefused) {
+  Dialogue d(new_project_replies("1", "E",
+                                 {"P", "", "", "", "1", "10", "6", "F", "S", "1000000.0", "", ""}) +
+             replies({"", "ESC", "ESC"}));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + project_form("GLOBAL.SCR") + area_too_large_window() +
+                            c("SCREEN,*") + c("USE,EDATA.SCR") + c("SCREEN,*"));
+  EXPECT_EQ(d.file("P.INT"), "");
+}
+
+TEST(GlobalNewProject, TenDayQuestionAnswers) {
+  // "x" asks again, "1" revises the storm length, "0" returns with the file empty.
+  Dialogue d(
+      new_project_replies("1", "E", {"P", "", "", "", "1", "10", "10", "F", "S", "1.000", "", ""}) +
+      replies({"", "x", "1"}) +
+      replies({"FK0", "P", "", "", "", "1", "10", "10", "F", "S", "1.000", "", ""}) +
+      replies({"", "", "0"}));
+  d.global();
+  const std::string exists = window("BLANKW.SCR", 7,
+                                    {box("  FILE \"P.INT         \" ALREADY EXISTS."), "",
+                                     box("  ENTER NEW FILE NAME OR PRESS RETURN IF YOU WISH "),
+                                     box("  TO OVERWRITE THE OLD FILE: ")},
+                                    true);
+  EXPECT_EQ(d.output(), edata() + project_form("GLOBAL.SCR") + volumetric_window() +
+                            ten_day_question() + ten_day_question() +
+                            project_form("GLOBAL.SCR", false) + volumetric_window() + exists +
+                            ten_day_question());
+  EXPECT_TRUE(d.exists("P.INT"));
+  EXPECT_EQ(d.file("P.INT"), "");
+}
+
+TEST(GlobalNewProject, LeavingTheFormStartsTheCallOver) {
+  Dialogue d(replies({"FK0", "1", "NULL", "E", "ESC", "ESC"}));
+  d.global();
+  EXPECT_EQ(d.output(),
+            edata() + c("USE,GLOBAL.SCR") + c("SCREEN,*") + c("USE,EDATA.SCR") + c("SCREEN,*"));
+}
+
+TEST(GlobalNewProject, SecondProjectStartsWithFreshCombineCounters) {
+  Dialogue d(
+      new_project_replies("1", "E", {"P", "", "", "", "1", "10", "6", "F", "S", "1.000", "", ""}) +
+      replies({"ESC", "FK0", "6"}));
+  d.run().COMBST = Combst{4, 3, 5};
+  d.global();
+  EXPECT_EQ(d.run().COMBST.NAVAIL, 0);
+  EXPECT_EQ(d.run().COMBST.NCOMB, 0);
+  EXPECT_EQ(d.run().COMBST.NHLAST, 0);
+}
+
+// ---- EDATA.SCR -----------------------------------------------------------------------
+
+TEST(GlobalEdata, LeavingReturnsBeforeAnyFileIsOpened) {
+  Dialogue d(replies({"ESC"}));
+  d.global();
+  EXPECT_EQ(d.output(), c("USE,EDATA.SCR") + c("SCREEN,*"));
+  EXPECT_TRUE(std::filesystem::is_empty(d.run().units.directory()));
+}
+
+TEST(GlobalEdata, VersionOtherThanOneOrTwoIsRefused) {
+  Dialogue d(replies({"FK0", "3", "NULL", "E", "", "FK0", "0", "NULL", "E", "", "ESC"}));
+  d.global();
+  EXPECT_EQ(d.output(),
+            edata() + version_window("3") + edata(false) + version_window("0") + c("SCREEN,*"));
+}
+
+TEST(GlobalEdata, MissingFileShowsTheFormAgain) {
+  Dialogue d(replies({"FK0", "1", "null", "E", "", "ESC"}));
+  d.global();
+  // Lower-case "null" is a file name.
+  EXPECT_EQ(d.output(), edata() + not_found_window("null.INT      ") + c("SCREEN,*"));
+}
+
+// ---- Resume --------------------------------------------------------------------------
+
+TEST(GlobalResume, PausingRightAfterAResumeRewritesTheSameStateRecord) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "5"}));
+  d.put("PROJ.INT", paused(kState1));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB1   "));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(kState1));
+  const Talwen& run = d.run();
+  EXPECT_EQ(run.STORM.NS, 3);
+  EXPECT_EQ(run.STORM.IRI, 6);
+  EXPECT_EQ(run.STORM.ILS, 1);
+  EXPECT_EQ(run.RUNCOM.NMIN, 2);
+  EXPECT_EQ(run.RUNCOM.NHYD, 1);
+  EXPECT_FLOAT_EQ(run.STORM.SUMA, 0.5f);
+  EXPECT_EQ(run.STORM.IVER, 1);
+}
+
+TEST(GlobalResume, MetricComesFromTheStateRecordWhateverTheFormSays) {
+  Dialogue d(replies({"FK0", "2", "PROJ", "E", "FK0", "1", "ESC", "FK0", "6"}));
+  d.put("PROJ.INT", paused(state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 1)));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB1   ") + subbasin_form_left("MSB.SCR"));
+  EXPECT_EQ(d.run().global.METRIC, 1);
+}
+
+TEST(GlobalResume, LeavingNopFormLeavesTheFileAsItWas) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "ESC"}));
+  d.put("PROJ.INT", paused(kState1));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + c("USE,NOP.SCR") + std::string(7, '\n') + " " + kBox +
+                            std::string(22, ' ') + "LAST OPERATION COMPLETED = SB1   \n" +
+                            c("SCREEN,*"));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(kState1));
+}
+
+TEST(GlobalResume, FileWithoutStateRecordIsReportedAsCompleted) {
+  Dialogue d(replies({"FK0", "1", "PROJ.OLD", "E", ""}));
+  const std::string finished = join(project_records()) + "ZZ\r\n";
+  d.put("PROJ.INT", finished);
+  d.global();
+  EXPECT_EQ(d.output(), edata() + completed_window("PROJ.OLD  "));
+  EXPECT_EQ(d.file("PROJ.INT"), finished);
+}
+
+// A hand-edited state record must not index the tables or choose impossible units.
+struct StateCase {
+  const char* name;
+  std::string record;
+};
+
+class GlobalUnusableState : public ::testing::TestWithParam<StateCase> {};
+
+TEST_P(GlobalUnusableState, IsReportedAndTheFileLeftUnchanged) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", ""}));
+  const std::string content = paused(GetParam().record);
+  d.put("PROJ.INT", content);
+  d.global();
+  EXPECT_EQ(d.output(), edata() + invalid_state_window("PROJ      "));
+  EXPECT_EQ(d.file("PROJ.INT"), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GlobalUnusableState,
+    ::testing::Values(
+        StateCase{"RecurrenceIndexNine", state(3, 9, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)},
+        StateCase{"RecurrenceIndexZero", state(3, 0, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)},
+        StateCase{"StormIndexSeven", state(3, 6, 7, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)},
+        StateCase{"MetricTwo", state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 2)},
+        StateCase{"AreaUnitsTwo", state(3, 6, 1, 2, 0, 2, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)},
+        StateCase{"LengthUnitsMinusOne", state(3, 6, 1, 2, -1, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)},
+        StateCase{"LetterInACounter",
+                  "*!  3 6 1  2 0 0     1.000  X     0.500  0  0  0  SB1     0"},
+        StateCase{"BareIdentifier", "*!"}),
+    CaseName());
+
+TEST(GlobalResume, NextOperationOutsideOneToSixIsRefusedAndAskedAgain) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "7", "", "FK0", "0", "", "FK0", "5"}));
+  d.put("PROJ.INT", paused(kState1));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB1   ") + invalid_selection_window(" 7") +
+                            nop_form("SB1   ") + invalid_selection_window(" 0") +
+                            nop_form("SB1   "));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(kState1));
+}
+
+// ---- Counters the state record cannot hold -------------------------------------------
+
+TEST(GlobalLimits, NoSubbasinBeyondNineHundredNinetyNine) {
+  const std::string s = state(999, 6, 1, 2, 0, 1, 1.0, 999, 1.0, 0, 0, 0, "SB999", 0);
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "1", "", "FK0", "6"}));
+  d.put("PROJ.INT", paused(s));
+  d.global();
+  EXPECT_EQ(d.output(),
+            edata() + nop_form("SB999 ") +
+                window("BLANKE.SCR", 7,
+                       {box("  THIS PROJECT HOLDS 999 SUBBASINS, THE MOST THAT THE"),
+                        box("  INTERMEDIATE FILE CAN RECORD.  NO FURTHER SUBBASIN"),
+                        box("  CAN BE ENTERED."), "", box("  PRESS RETURN TO CONTINUE.")}) +
+                nop_form("SB999 "));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(s));
+}
+
+TEST(GlobalLimits, NoCombineBeyondNineHundredNinetyNine) {
+  const std::string s = state(5, 6, 1, 2, 0, 1, 1.0, 5, 1.0, 1, 999, 5, "C999", 0);
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "3", "", "FK0", "5"}));
+  d.put("PROJ.INT", paused(s));
+  d.global();
+  EXPECT_EQ(
+      d.output(),
+      edata() + nop_form("C999  ") +
+          window("BLANKE.SCR", 7,
+                 {box("  THIS PROJECT HOLDS THE MOST COMBINE OPERATIONS THAT THE"),
+                  box("  INTERMEDIATE FILE CAN RECORD.  NO FURTHER COMBINE"),
+                  box("  OPERATION CAN BE ENTERED."), "", box("  PRESS RETURN TO CONTINUE.")}) +
+          nop_form("C999  "));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(s));
+}
+
+// ---- End checks while building -------------------------------------------------------
+
+// One subbasin of three and the answer 4: NS becomes 1 for the rest of the run, the area
+// check follows and "ZZ" replaces the state record.
+TEST(GlobalEnd, FewerSubbasinsAcceptedWithFour) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "4", "4", ""}));
+  d.put("PROJ.INT", paused(kState1));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB1   ") + counts_question(" 1", " 3") +
+                            area_window("     0.500", "     1.000"));
+  EXPECT_EQ(d.file("PROJ.INT"), join(project_records()) + "ZZ\r\n");
+  EXPECT_EQ(d.run().STORM.NS, 1);
+}
+
+TEST(GlobalEnd, CountQuestionAsksAgainForAReplyThatIsNotADigit) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "4", "X", "5"}));
+  d.put("PROJ.INT", paused(kState1));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB1   ") + counts_question(" 1", " 3") +
+                            counts_question(" 1", " 3"));
+  // Pausing keeps the expected number.
+  EXPECT_EQ(d.file("PROJ.INT"), paused(kState1));
+}
+
+TEST(GlobalEnd, CountQuestionAnswerOutsideTheChoicesIsRefused) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "4", "9", "", "FK0", "6"}));
+  d.put("PROJ.INT", paused(kState1));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB1   ") + counts_question(" 1", " 3") +
+                            invalid_selection_window(" 9") + nop_form("SB1   "));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(kState1));
+}
+
+TEST(GlobalEnd, MoreSubbasinsThanExpectedAreAcknowledgedWithOneReply) {
+  const std::string s = state(2, 6, 1, 2, 0, 1, 1.5, 3, 1.5, 0, 0, 0, "SB3", 0);
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "4", ""}));
+  d.put("PROJ.INT", paused(s));
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB3   ") + counts_notice(" 3", " 2"));
+  EXPECT_EQ(d.file("PROJ.INT"), join(project_records()) + "ZZ\r\n");
+}
+
+struct AreaCase {
+  const char* name;
+  double SUMA;
+  bool reported;
+};
+
+class GlobalAreaCheck : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(GlobalAreaCheck, ReportsADifferenceOfAHundredthOrMore) {
+  const AreaCase& a = GetParam();
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "4", ""}));
+  d.put("PROJ.INT", paused(state(1, 6, 1, 2, 0, 1, 10.0, 1, a.SUMA, 0, 0, 0, "SB1", 0)));
+  d.global();
+  char summed[16];
+  std::snprintf(summed, sizeof summed, "%10.3f", a.SUMA);
+  EXPECT_EQ(d.output(),
+            edata() + nop_form("SB1   ") + (a.reported ? area_window(summed, "    10.000") : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, GlobalAreaCheck,
+                         ::testing::Values(AreaCase{"Equal", 10.0, false},
+                                           AreaCase{"HalfAHundredthShort", 9.995, false},
+                                           AreaCase{"TwoHundredthsShort", 9.98, true},
+                                           AreaCase{"OneMore", 11.0, true}),
+                         CaseName());
+
+// ---- Operation loop and checkpoint ---------------------------------------------------
+
+// The replies of SBASIN.SCR accepted with one subbasin of 320 acres.
+std::string subbasin(std::string_view id, std::string_view nop) {
+  return replies({"FK0", id, "1", "0", "0.50", "20", "0.30", "320.000", nop, ""});
+}
+
+std::vector<std::string> subbasin_records(std::string_view id) {
+  std::string kk = "KK" + std::string(id);
+  kk.resize(8, ' ');
+  return {kk, "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.50-HOURS", "BA 0.50000",
+          "LU  0.10    0.30   20.00"};
+}
+
+std::vector<std::string> new_header() {
+  return {title("A"), title("B"), title("C"), kIT, kIO, kIN5, kG};
+}
+
+std::string new_project_start() {
+  return new_project_replies("1", "E",
+                             {"PROJ", "A", "B", "C", "3", "100", "6", "F", "A", "640.000", "", ""});
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(GlobalLoop, CheckpointAfterEveryPassAndPause) {
+  // Pass 1: a subbasin and 1 (checkpoint); pass 2: a subbasin and 5 (pause).
+  Dialogue d(new_project_start() + subbasin("SB1", "1") + subbasin("SB2", "5"));
+  d.global();
+  EXPECT_EQ(
+      d.file("PROJ.INT"),
+      join(new_header() + subbasin_records("SB1") + subbasin_records("SB2") +
+           std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 2, 1.0, 0, 0, 0, "SB2", 0)}));
+  EXPECT_FALSE(d.run().units.is_open(7));
+}
+
+TEST(GlobalLoop, EachResumeAddsOneOperationAndKeepsOneStateRecord) {
+  const auto header = new_header() + subbasin_records("SB1");
+  {
+    Dialogue d(new_project_start() + subbasin("SB1", "5"));
+    d.global();
+    EXPECT_EQ(d.file("PROJ.INT"),
+              join(header + std::vector<std::string>{
+                                state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)}));
+  }
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "1"}) + subbasin("SB2", "5"));
+  d.put("PROJ.INT", join(header + std::vector<std::string>{
+                                      state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)}));
+  d.global();
+  EXPECT_EQ(
+      d.file("PROJ.INT"),
+      join(header + subbasin_records("SB2") +
+           std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 2, 1.0, 0, 0, 0, "SB2", 0)}));
+}
+
+// A subbasin whose form chooses a combine: both run in one pass, and the pause after them
+// writes one state record that carries the combine counters.
+TEST(GlobalLoop, SubbasinThenCombineInOnePass) {
+  Dialogue d(new_project_start() + subbasin("SB1", "1") + subbasin("SB2", "3") +
+             replies({"FK0", "C1", "2", "5", ""}));
+  d.global();
+  EXPECT_EQ(d.file("PROJ.INT"),
+            join(new_header() + subbasin_records("SB1") + subbasin_records("SB2") +
+                 std::vector<std::string>{"KKC1    ", "HC     2",
+                                          state(3, 6, 1, 2, 0, 0, 1.0, 2, 1.0, 1, 1, 2, "C1", 0)}));
+}
+
+// Leaving with 6 in a pass that wrote records keeps them resumable: the state record is
+// written first (a file without one would later be taken as completed).
+TEST(GlobalLoop, LeavingAfterRecordsOfThePassWritesTheStateRecord) {
+  Dialogue d(new_project_start() + subbasin("SB1", "1") + subbasin("SB2", "6"));
+  d.global();
+  EXPECT_EQ(
+      d.file("PROJ.INT"),
+      join(new_header() + subbasin_records("SB1") + subbasin_records("SB2") +
+           std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 2, 1.0, 0, 0, 0, "SB2", 0)}));
+}
+
+TEST(GlobalLoop, LeavingRightAfterACheckpointKeepsItsStateRecord) {
+  Dialogue d(new_project_start() + subbasin("SB1", "1") + replies({"ESC", "FK0", "6"}));
+  d.global();
+  EXPECT_EQ(
+      d.file("PROJ.INT"),
+      join(new_header() + subbasin_records("SB1") +
+           std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)}));
+}
+
+TEST(GlobalLoop, LeavingANewProjectBeforeItsFirstOperationLeavesTheHeaderAlone) {
+  Dialogue d(new_project_start() + replies({"ESC", "FK0", "6"}));
+  d.global();
+  EXPECT_EQ(d.file("PROJ.INT"), join(new_header()));
+}
+
+TEST(GlobalLoop, EndingAfterTheLastSubbasinFinishesTheFile) {
+  const std::string start = new_project_replies(
+      "1", "E", {"PROJ", "A", "B", "C", "2", "100", "6", "F", "A", "640.000", "", ""});
+  Dialogue d(start + subbasin("SB1", "1") + subbasin("SB2", "4"));
+  d.global();
+  std::vector<std::string> header = new_header();
+  header[6] = g_record(100, 6, 2, 640.000, "AC", "FT", 1);
+  EXPECT_EQ(d.file("PROJ.INT"), join(header + subbasin_records("SB1") + subbasin_records("SB2") +
+                                     std::vector<std::string>{"ZZ"}));
+  EXPECT_EQ(d.output().find("OPEN,BLANKW.SCR"), std::string::npos);
+}
+
+// The checkpoint reopens the file under the name FILES handed back.
+TEST(GlobalLoop, CheckpointReopensTheFileUnderTheNameTypedForIt) {
+  Dialogue d(new_project_start() + replies({"OTHER"}) + subbasin("SB1", "1") +
+             replies({"ESC", "FK0", "5"}));
+  d.put("PROJ.INT", "old project\r\n");
+  d.global();
+  EXPECT_EQ(d.file("PROJ.INT"), "old project\r\n");
+  EXPECT_EQ(
+      d.file("OTHER.INT"),
+      join(new_header() + subbasin_records("SB1") +
+           std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)}));
+}
+
+TEST(GlobalLoop, EndOfConsoleInputEndsTheRunWithTheFailure) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "4"}));
+  d.put("PROJ.INT", paused(kState1));
+  EXPECT_THROW(d.global(), IoFailure);
+}
+
+// ---- Generation ----------------------------------------------------------------------
+
+std::string padded(std::string_view s, std::size_t n) {
+  std::string r(s);
+  r.resize(n, ' ');
+  return r;
+}
+
+// A finished English project for generation: the header, one subbasin of 0.5 square miles
+// and "ZZ". `g` is its "*G" record, `it` its "IT" record.
+std::string finished(const std::string& g, const std::string& it = kIT,
+                     const std::string& in = kIN5) {
+  return join({title("TEST PROJECT"), title("SECOND LINE"), title("THIRD LINE"), it, kIO, in, g,
+               "KKSB1", "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.50-HOURS", "BA 0.50000",
+               "LU  0.10    0.30   20.00", "ZZ"});
+}
+
+const std::string kG1 = g_record(100, 6, 1, 0.500, "SM", "FT", 1);
+
+// The header cards of the data file for `finished` with kG1.
+std::string header_cards(const std::string& it = "IT     2 21DEC23       1     300",
+                         bool metric = false) {
+  std::string s = padded(title("TEST PROJECT"), 80) + "\r\n" + padded(title("SECOND LINE"), 80) +
+                  "\r\n" + padded(title("THIRD LINE"), 80) + "\r\n" + padded(it, 110) + "\r\n" +
+                  padded(kIO, 80) + "\r\n";
+  if (metric) s += "IM\r\n";
+  return s + padded("IN     5", 86) + "\r\n" + padded("KKSB1", 80) + "\r\n";
+}
+
+bool starts_with(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+bool ends_with(const std::string& s, const std::string& suffix) {
+  return s.size() >= suffix.size() &&
+         s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+TEST(GlobalGeneration, InteractiveHeaderCardsAndSummaryTitle) {
+  Dialogue d(replies({"FK0", "DEMO", "Y", "Y", "Y", "N", "E"}));
+  d.put("DEMO.INT", finished(kG1));
+  d.global(1, 0);
+  EXPECT_TRUE(starts_with(d.output(), pdata())) << d.output();
+  EXPECT_TRUE(starts_with(d.file("DEMO.DAT"), header_cards())) << d.file("DEMO.DAT");
+  const std::string title_block =
+      crlf({std::string(57, ' ') + "VARNOCK CITY AND COUNTY HEC-1 PREPROCESSOR",
+            std::string(57, ' ') + "SUMMARY OUTPUT     DECEMBER 21, 2023    13:07",
+            std::string(72, ' ') + "FILE: DEMO      ", "", padded("TEST PROJECT", 60),
+            padded("SECOND LINE", 60), padded("THIRD LINE", 60), "",
+            "Storm Recurrence Interval:  100-Years", "Storm Duration:               6-Hours",
+            "Model Timestep:               2-Minute(s)", "", ""});
+  EXPECT_TRUE(starts_with(d.file("DEMO.PRN"), title_block)) << d.file("DEMO.PRN");
+  EXPECT_EQ(d.run().global.IOUT, 2);
+  EXPECT_EQ(d.run().global.ISWSRU, 1);
+  EXPECT_EQ(d.run().global.ISWLU, 0);
+}
+
+struct SwitchCase {
+  const char* name;
+  std::string SWP, SWS;
+  std::int32_t IOUT;
+  bool data, summary;
+};
+
+class GlobalSwitches : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(GlobalSwitches, ChooseTheOutputs) {
+  const SwitchCase& s = GetParam();
+  Dialogue d(replies({"FK0", "DEMO", s.SWP, s.SWS, "Y", "N", "E"}));
+  d.put("DEMO.INT", finished(kG1));
+  d.global(1, 0);
+  EXPECT_EQ(d.run().global.IOUT, s.IOUT);
+  EXPECT_EQ(d.exists("DEMO.DAT"), s.data);
+  EXPECT_EQ(d.exists("DEMO.PRN"), s.summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, GlobalSwitches,
+                         ::testing::Values(SwitchCase{"Both", "Y", "Y", 2, true, true},
+                                           SwitchCase{"DataOnly", "Y", "N", 1, true, false},
+                                           SwitchCase{"NoDataNoSummaryIsDataOnly", "N", "N", 1,
+                                                      true, false},
+                                           SwitchCase{"SummaryOnly", "N", "Y", 3, false, true},
+                                           SwitchCase{"LowerCaseIsNotN", "n", "n", 2, true, true}),
+                         CaseName());
+
+TEST(GlobalGeneration, MissingFileShowsTheFormWithTheUsersValues) {
+  Dialogue d(replies(
+      {"FK0", "NOPE", "Y", "N", "Y", "N", "E", "", "FK0", "DEMO", "Y", "Y", "Y", "N", "E"}));
+  d.put("DEMO.INT", finished(kG1));
+  d.global(1, 0);
+  EXPECT_TRUE(starts_with(d.output(), pdata() + not_found_window("NOPE.INT      ") + pdata(false)))
+      << d.output();
+  EXPECT_EQ(d.run().global.IOUT, 2);
+  EXPECT_TRUE(d.exists("DEMO.PRN"));
+}
+
+TEST(GlobalGeneration, LeavingTheFormOpensNothing) {
+  Dialogue d(replies({"ESC"}));
+  d.global(1, 0);
+  EXPECT_EQ(d.output(), c("USE,PDATA.SCR") + c("SCREEN,*"));
+}
+
+// Subbasin count and area differences become comment blocks after "ZZ", then the window.
+TEST(GlobalGeneration, EndChecksAsCommentBlocksAndTheErrorsWindow) {
+  const std::string g = g_record(100, 6, 3, 2.000, "SM", "FT", 1);
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", ""}));
+  d.put("DEMO.INT", finished(g));
+  d.global(1, 0);
+  EXPECT_TRUE(ends_with(
+      d.file("DEMO.DAT"),
+      crlf({"ZZ", "* ", "*  NUMBER OF SUBBASINS FOR WHICH DATA WAS ENTERED DOES NOT",
+            "*  EQUAL THE NUMBER OF SUBBASINS ENTERED IN THE MAIN MENU.", "* ",
+            "*  DATA WAS ENTERED FOR  1 SUBBASINS.", "*  DATA WAS EXPECTED FOR  3 SUBBASINS.", "* ",
+            "* ", "*  SUMMED AREA OF SUBBASINS DOES NOT EQUAL TOTAL AREA.",
+            "*  SUMMED AREA OF SUBBASINS =      0.500", "*  TOTAL AREA =                    2.000",
+            "* "})))
+      << d.file("DEMO.DAT");
+  EXPECT_TRUE(ends_with(d.output(), errors_window())) << d.output();
+}
+
+TEST(GlobalGeneration, SummaryOnlyWritesNoBlockAndShowsNoWindow) {
+  const std::string g = g_record(100, 6, 3, 2.000, "SM", "FT", 1);
+  Dialogue d(replies({"FK0", "DEMO", "N", "Y", "Y", "N", "E"}));
+  d.put("DEMO.INT", finished(g));
+  d.global(1, 0);
+  EXPECT_FALSE(d.exists("DEMO.DAT"));
+  EXPECT_EQ(d.output().find("ERRORS ENCOUNTERED"), std::string::npos);
+  EXPECT_EQ(d.run().global.IWARN, 0);
+}
+
+TEST(GlobalGeneration, SummaryOnlyTakesAnUnknownMonthAsJanuaryWithoutABlock) {
+  Dialogue d(replies({"FK0", "DEMO", "N", "Y", "Y", "N", "E"}));
+  d.put("DEMO.INT", finished(kG1, "IT     2 21XYZ23       1     300"));
+  d.global(1, 0);
+  EXPECT_EQ(d.run().global.IT.month, "JAN");
+  EXPECT_EQ(d.run().global.IWARN, 0);
+}
+
+// Header problems that the user corrects in a window (the file itself is not changed).
+TEST(GlobalHeader, InteractiveCorrections) {
+  const std::string g = g_record(15, 7, 1, 0.500, "XX", "YD", 1);
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", "100", "X", "6", "3", "2", "1"}));
+  d.put("DEMO.INT", finished(g));
+  d.global(1, 0);
+  const std::string recurrence =
+      window("BLANKE.SCR", 8,
+             {box("  STORM RECURRENCE INTERVAL OF  15-YEARS IS NOT SUPPORTED."), "",
+              box("  ENTER \"2\"-, \"5\"-, \"10\"-, \"25\"-, \"50\"-, \"100\"-, \"200\"-,"),
+              box("  OR \"500\"-, YEARS AND PRESS RETURN TO CORRECT: ")},
+             true);
+  const std::string length = window("BLANKE.SCR", 7,
+                                    {box("  STORM LENGTH OF  7 NOT SUPPORTED."), "",
+                                     box("  SELECT 6-, 12-, 24-, 36-HOURS,5- OR 10-DAYS."), "",
+                                     box("  ENTER CORRECT STORM LENGTH AND PRESS RETURN: ")},
+                                    true);
+  const std::string area =
+      window("BLANKE.SCR", 7,
+             {box("  AREA UNITS IDENTIFIER OF \"XX\" NOT RECOGNIZED."), "",
+              box("  ENTER \"1\" FOR ACRES OR HECTARES OR \"2\" FOR"),
+              box("  SQUARE MILES OR SQUARE KILOMETERS."), "", box("  AREA UNITS: ")},
+             true);
+  const std::string lengths =
+      window("BLANKE.SCR", 7,
+             {box("  LENGTH UNITS IDENTIFIER OF \"YD\" NOT RECOGNIZED."), "",
+              box("  ENTER \"1\" FOR FEET OR METERS OR \"2\" FOR MILES"), box("  OR KILOMETERS."),
+              "", box("  LENGTH UNITS: ")},
+             true);
+  // The letter asks for the storm length again, 3 for the area units again.
+  EXPECT_TRUE(
+      starts_with(d.output(), pdata() + recurrence + length + length + area + area + lengths))
+      << d.output();
+  const Talwen& run = d.run();
+  EXPECT_EQ(run.STORM.IRI, 6);
+  EXPECT_EQ(run.STORM.ILS, 1);
+  EXPECT_EQ(run.RUNCOM.IAU, 1);
+  EXPECT_EQ(run.RUNCOM.ILU, 0);
+  EXPECT_EQ(d.file("DEMO.INT"), finished(g));
+}
+
+TEST(GlobalHeader, HectaresMakeAMetricProject) {
+  const std::string g = g_record(100, 6, 1, 129.500, "ha", "m ", 1);
+  // The subbasin's 0.5 square kilometres differ from the total: the errors window follows.
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", ""}));
+  d.put("DEMO.INT", finished(g));
+  d.global(1, 0);
+  EXPECT_EQ(d.run().global.METRIC, 1);
+  EXPECT_EQ(d.run().RUNCOM.IAU, 0);
+  EXPECT_FLOAT_EQ(d.run().STORM.TOTA, 0.5f);
+}
+
+TEST(GlobalHeader, TenDayStormWithVersionOneSwitchesWithAWarningWindow) {
+  const std::string g = g_record(100, 10, 1, 0.500, "SM", "FT", 1);
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", ""}));
+  d.put("DEMO.INT", finished(g, "IT    10 21DEC23       1    1750"));
+  d.global(1, 0);
+  EXPECT_TRUE(starts_with(
+      d.output(), pdata() + window("BLANKW.SCR", 7,
+                                   {box("  10-DAY STORM USING HEC-1 VERSION 4.0 NOT SUPPORTED."),
+                                    box("  PREPROCESSOR SWITCHING TO HEC-1 VERSION 4.0.1e "), "",
+                                    box("  PRESS RETURN TO CONTINUE.")})))
+      << d.output();
+  EXPECT_EQ(d.run().STORM.IVER, 2);
+  EXPECT_FLOAT_EQ(d.run().CARDS.MAXLAG, 14.0f);
+}
+
+struct FatalCase {
+  const char* name;
+  std::string file;
+  std::string window;  // interactive
+  std::string block;   // data file of a batch run
+};
+
+std::vector<FatalCase> fatal_cases() {
+  const std::string no_kk = join({title("T"), kIT, kIO, kIN5, kG1});
+  std::vector<std::string> many = {kIT, kG1};
+  for (int i = 0; i < 98; ++i) many.push_back("*  NOTE");
+  many.push_back("KKSB1");
+  return {
+      {"NoIT", join({title("T"), kIO, kIN5, kG1, "KKSB1", "ZZ"}),
+       window("BLANKE.SCR", 8,
+              {box("          NO \"IT\" CARD FOUND"), "", box("          PRESS RETURN TO EXIT.")}),
+       crlf({"* ", "*  *** FATAL ERROR ***  NO \"IT\" CARD FOUND.", ""})},
+      {"NoG", join({title("T"), kIT, kIO, kIN5, "KKSB1", "ZZ"}),
+       window("BLANKE.SCR", 8,
+              {box("          NO ENCODED DATA CARD FOUND"), "",
+               box("          PRESS RETURN TO EXIT.")}),
+       crlf({"* ", "*  *** FATAL ERROR ***  NO ENCODED DATA CARD FOUND.", ""})},
+      {"NoKK", no_kk,
+       window("BLANKE.SCR", 8,
+              {box("          NO \"KK\" CARD FOUND"), "", box("          PRESS RETURN TO EXIT.")}),
+       crlf({"* ", "*  *** FATAL ERROR ***  NO \"KK\" CARD FOUND.", ""})},
+      {"MoreThanAHundredHeaderCards", join(many),
+       window("BLANKE.SCR", 8,
+              {box("          MORE THAN 100 CARDS BEFORE THE FIRST \"KK\" CARD"), "",
+               box("          PRESS RETURN TO EXIT.")}),
+       crlf({"* ", "*  *** FATAL ERROR ***  MORE THAN 100 CARDS BEFORE THE FIRST \"KK\" CARD.",
+             ""})},
+  };
+}
+
+class GlobalHeaderFatal : public ::testing::TestWithParam<FatalCase> {};
+
+TEST_P(GlobalHeaderFatal, InteractiveWindowEndsTheGeneration) {
+  const FatalCase& f = GetParam();
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", ""}));
+  d.put("DEMO.INT", f.file);
+  d.global(1, 0);
+  EXPECT_EQ(d.output(), pdata() + f.window);
+  EXPECT_FALSE(d.exists("DEMO.DAT"));
+}
+
+TEST_P(GlobalHeaderFatal, BatchBlockIsTheWholeDataFile) {
+  const FatalCase& f = GetParam();
+  Dialogue d("");
+  d.put("DEMO.INT", f.file);
+  d.batch("'DEMO'");
+  EXPECT_EQ(d.file("DEMO.DAT"), f.block);
+  EXPECT_EQ(d.output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Header, GlobalHeaderFatal, ::testing::ValuesIn(fatal_cases()), CaseName());
+
+TEST(GlobalHeader, AHundredHeaderCardsStillRead) {
+  std::vector<std::string> records = {kIT, kG1};
+  for (int i = 0; i < 97; ++i) records.push_back("*  NOTE");
+  records.push_back("KKSB1");
+  records.push_back("ZZ");
+  Dialogue d("");
+  d.put("DEMO.INT", join(records));
+  d.batch("'DEMO'");
+  EXPECT_EQ(d.run().CARDS.NCARD, 100);
+  EXPECT_TRUE(starts_with(d.file("DEMO.DAT"), padded("IT     2 21DEC23       1     300", 110)));
+}
+
+struct IncompatibleCase {
+  const char* name;
+  std::string g;
+};
+
+class GlobalIncompatible : public ::testing::TestWithParam<IncompatibleCase> {};
+
+TEST_P(GlobalIncompatible, InteractiveWindowNamesTheConverter) {
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", ""}));
+  d.put("DEMO.INT", finished(GetParam().g));
+  d.global(1, 0);
+  EXPECT_EQ(d.output(),
+            pdata() + window("BLANKE.SCR", 6,
+                             {box("  FILE \"DEMO      .INT\" IS NOT COMPATIBLE WITH THE"),
+                              box("  OCTOBER 1, 1994 VERSION OF TALWEN OR A FORMAT ERROR"),
+                              box("  EXISTS IN THE \"*G\" CARD."), "",
+                              box("  THE \"RENVEX\" UTILITY MAY BE USED TO MAKE OLD \"INT\""),
+                              box("  FILES COMPATIBLE WITH THIS VERSION OF TALWEN."), "",
+                              box("  PRESS ENTER TO CONTINUE.")}));
+}
+
+TEST_P(GlobalIncompatible, BatchConsoleMessage) {
+  Dialogue d("");
+  d.put("DEMO.INT", finished(GetParam().g));
+  d.batch("'DEMO'");
+  EXPECT_EQ(d.output(),
+            "\n\n\n FILE \"DEMO      .INT\" IS NOT COMPATIBLE WITH THE OCTOBER 1, 1994\n"
+            " VERSION OF TALWEN OR A FORMAT ERROR EXISTS IN THE \"*G\" CARD.\n\n"
+            " THE \"RENVEX\" UTILITY MAY BE USED TO MAKE OLD \"INT\" FILES COMPATIBLE \n"
+            " WITH THIS VERSION OF TALWEN.\n");
+  EXPECT_EQ(d.file("DEMO.DAT"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GlobalIncompatible,
+    ::testing::Values(
+        IncompatibleCase{
+            "LetterInTheStormLength",
+            "*G 100-YR,  X-HR STORM   1-SUBBASINS       0.500 SM    LENGTHS IN FT   V-1"},
+        IncompatibleCase{"VersionZero", g_record(100, 6, 1, 0.500, "SM", "FT", 0)},
+        IncompatibleCase{"VersionMissing",
+                         "*G 100-YR,  6-HR STORM   1-SUBBASINS       0.500 SM    LENGTHS IN FT"},
+        IncompatibleCase{"VersionThree", g_record(100, 6, 1, 0.500, "SM", "FT", 3)}),
+    CaseName());
+
+// ---- Batch ---------------------------------------------------------------------------
+
+TEST(GlobalBatch, NameAloneWritesTheDataFileOnly) {
+  Dialogue d("");
+  d.put("DEMO.INT", finished(kG1));
+  d.batch("'DEMO'");
+  EXPECT_TRUE(starts_with(d.file("DEMO.DAT"), header_cards())) << d.file("DEMO.DAT");
+  EXPECT_FALSE(d.exists("DEMO.PRN"));
+  EXPECT_EQ(d.output().find('\x13'), std::string::npos);
+}
+
+TEST(GlobalBatch, OutputNameSummaryAndMetricOutput) {
+  Dialogue d("");
+  d.put("DEMO.INT", finished(kG1));
+  d.batch("'DEMO','RUN2','Y',,,,,,'M'");
+  EXPECT_TRUE(
+      starts_with(d.file("RUN2.DAT"), header_cards("IT     2 21DEC23       1     300", true)))
+      << d.file("RUN2.DAT");
+  EXPECT_TRUE(d.exists("RUN2.PRN"));
+  EXPECT_NE(d.file("RUN2.PRN").find("FILE: DEMO      "), std::string::npos);
+  EXPECT_FALSE(d.exists("DEMO.DAT"));
+  EXPECT_EQ(d.run().global.METOUT, 1);
+}
+
+TEST(GlobalBatch, OverridesReplaceTheStormData) {
+  const std::string g = g_record(15, 6, 1, 0.500, "SM", "FT", 1);
+  Dialogue d("");
+  d.put("DEMO.INT", finished(g));
+  d.batch("'DEMO',,'Y',,,100,12,0.75");
+  EXPECT_EQ(d.run().STORM.IRI, 6);
+  EXPECT_EQ(d.run().STORM.ILS, 2);
+  EXPECT_FLOAT_EQ(d.run().STORM.TOTA, 0.75f);
+  EXPECT_NE(d.file("DEMO.PRN")
+                .find("Storm Recurrence Interval:  100-Years\r\n"
+                      "Storm Duration:              12-Hours"),
+            std::string::npos);
+}
+
+TEST(GlobalBatch, UnsupportedRecurrenceIntervalIsFatal) {
+  const std::string g = g_record(15, 6, 1, 0.500, "SM", "FT", 1);
+  Dialogue d("");
+  d.put("DEMO.INT", finished(g));
+  d.batch("'DEMO'");
+  EXPECT_EQ(
+      d.file("DEMO.DAT"),
+      crlf({"* ", "*  *** FATAL ERROR ***  RECURRENCE INTERVAL OF  15-YEARS IS NOT SUPPORTED.",
+            ""}));
+}
+
+TEST(GlobalBatch, OtherFatalBlocks) {
+  struct Case {
+    std::string g, block;
+  };
+  const std::vector<Case> cases = {
+      {g_record(100, 7, 1, 0.500, "SM", "FT", 1),
+       "*  *** FATAL ERROR ***  STORM LENGTH OF  7 NOT SUPPORTED."},
+      {g_record(100, 6, 1, 0.500, "XX", "FT", 1),
+       "*  *** FATAL ERROR ***  AREA UNITS IDENTIFIER OF \"XX\" NOT RECOGNIZED."},
+      {g_record(100, 6, 1, 0.500, "SM", "YD", 1),
+       "*  *** FATAL ERROR ***  LENGTH UNITS IDENTIFIER OF \"YD\" NOT RECOGNIZED."}};
+  for (const Case& c : cases) {
+    Dialogue d("");
+    d.put("DEMO.INT", finished(c.g));
+    d.batch("'DEMO'");
+    EXPECT_EQ(d.file("DEMO.DAT"), crlf({"* ", c.block, ""})) << c.g;
+  }
+}
+
+TEST(GlobalBatch, TenDayStormWithVersionOneIsAWarningBlock) {
+  const std::string g = g_record(100, 10, 1, 0.500, "SM", "FT", 1);
+  Dialogue d("");
+  d.put("DEMO.INT", finished(g, "IT    10 21DEC23       1    1750"));
+  d.batch("'DEMO',,,,'N'");
+  EXPECT_TRUE(starts_with(
+      d.file("DEMO.DAT"),
+      crlf({"* ", "*  *** WARNING ***  10-DAY STORM USING HEC-1 VERSION 4.0 NOT SUPPORTED.",
+            "* " + std::string(18, ' ') + "DATA FILE PREPARED FOR HEC-1 VERSION 4.0.1e.", "* ",
+            padded(title("TEST PROJECT"), 80)})))
+      << d.file("DEMO.DAT");
+  EXPECT_EQ(d.run().STORM.IVER, 2);
+  EXPECT_EQ(d.run().global.IWARN, 1);
+}
+
+// A whole batch run through the program entry, which closes the units after a stop.
+struct BatchRun {
+  std::string output;
+  int status;
+};
+BatchRun run_program(const std::string& argument, const TempDir& dir) {
+  std::istringstream in;
+  std::ostringstream out;
+  const int status = run_talwen({argument}, in, out, dir.path(), 1703164020);
+  return {out.str(), status};
+}
+
+// A mistyped name must not replace a data file with an empty one.
+TEST(GlobalBatch, MissingIntermediateFileLeavesTheDataFileAlone) {
+  TempDir dir;
+  write_file(dir / "NOPE.DAT", "old data\r\n");
+  const BatchRun r = run_program("'NOPE'", dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(read_file(dir / "NOPE.DAT"), "old data\r\n");
+  EXPECT_EQ(r.output,
+            "FILE \"NOPE.INT      \" NOT FOUND, RUN ABORTED.\nStop - Program terminated.\n");
+}
+
+TEST(GlobalBatch, ListWithoutAFirstValueStopsTheRun) {
+  for (const std::string argument : {",'RUN2'", " ", "/"}) {
+    TempDir dir;
+    const BatchRun r = run_program(argument, dir);
+    EXPECT_EQ(r.status, 1) << argument;
+    EXPECT_EQ(r.output,
+              "PARAMETER LIST WITHOUT AN INTERMEDIATE FILE NAME, RUN ABORTED.\n"
+              "Stop - Program terminated.\n")
+        << argument;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(GlobalBatch, ListThatDoesNotReadIsAnInputFailure) {
+  Dialogue d("");
+  d.put("DEMO.INT", finished(kG1));
+  try {
+    d.batch("'DEMO',,,,,X");
+    FAIL() << "no failure";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.unit(), 9);
+    EXPECT_EQ(failure.error(), IoError::bad_field);
+  }
+  EXPECT_FALSE(d.exists("DEMO.DAT"));
+}
+
+// ---- Time step, start date and the "IT" and "IN" cards --------------------------------
+
+struct DateCase {
+  const char* name;
+  std::string g, it, argument;
+  std::int32_t year;
+  std::vector<std::string> blocks;  // before the header cards
+  std::string it_card;              // the "IT" card written, without its blank fill
+};
+
+class GlobalStartDate : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(GlobalStartDate, WarningBlocksAndTheRebuiltCard) {
+  const DateCase& t = GetParam();
+  Dialogue d("");
+  d.run().DATTIM.IYEAR = t.year;
+  d.put("DEMO.INT", finished(t.g, t.it));
+  d.batch(t.argument);
+  std::vector<std::string> expected = t.blocks;
+  expected.push_back(padded(title("TEST PROJECT"), 80));
+  expected.push_back(padded(title("SECOND LINE"), 80));
+  expected.push_back(padded(title("THIRD LINE"), 80));
+  expected.push_back(padded(t.it_card, 110));
+  EXPECT_TRUE(starts_with(d.file("DEMO.DAT"), join(expected))) << d.file("DEMO.DAT");
+  EXPECT_EQ(d.run().global.IWARN, t.blocks.empty() ? 0 : 1);
+}
+
+const std::string kG24 = g_record(100, 24, 1, 0.500, "SM", "FT", 1);
+const std::string kG36 = g_record(100, 36, 1, 0.500, "SM", "FT", 1);
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, GlobalStartDate,
+    ::testing::Values(DateCase{"ShortTimeStep",
+                               kG24,
+                               "IT     3 21DEC23       1     300",
+                               "'DEMO',,,,'N'",
+                               2023,
+                               {"* ",
+                                "*   3-MINUTE TIMESTEP IS TO SHORT FOR THE 24-HOUR (DAY) STORM.",
+                                "*  ENTER TIMESTEP IN MINUTES SUCH THAT THE STORM LENGTH",
+                                "*  DIVIDED BY THE TIMESTEP DOES NOT EXCEED 360.", "* "},
+                               "IT     3 21DEC23       1     300"},
+                      DateCase{"TimeStepFine",
+                               kG36,
+                               "IT    10 21DEC23       1     300",
+                               "'DEMO',,,,'N'",
+                               2023,
+                               {},
+                               "IT    10 21DEC23       1     300"},
+                      DateCase{"StandardTimeStepReplacesTheCard",
+                               kG24,
+                               "IT     3 21DEC23       1     100",
+                               "'DEMO'",
+                               2023,
+                               {},
+                               "IT     5 21DEC23       1     300"},
+                      DateCase{"UnknownMonth",
+                               kG36,
+                               "IT    10 21XYZ23       1     300",
+                               "'DEMO',,,,'N'",
+                               2023,
+                               {"* ", "*  MONTH \"XYZ\" NOT RECOGNIZED.", "* "},
+                               "IT    10 21JAN23       1     300"},
+                      DateCase{"LeapDayInALeapYear",
+                               kG36,
+                               "IT    10 29feb23       1     300",
+                               "'DEMO',,,,'N'",
+                               2024,
+                               {},
+                               "IT    10 29feb23       1     300"},
+                      DateCase{"LeapDayInAnotherYear",
+                               kG36,
+                               "IT    10 29feb23       1     300",
+                               "'DEMO',,,,'N'",
+                               2023,
+                               {"*   FEBRUARY ONLY HAS 28 DAYS.",
+                                "*  STORM START DATE OF \"29 feb\" IS NOT VALID.", "* "},
+                               "IT    10  1feb23       1     300"},
+                      DateCase{"ThirtyFirstOfApril",
+                               kG36,
+                               "IT    10 31APR23       1     300",
+                               "'DEMO',,,,'N'",
+                               2023,
+                               {"*      APRIL ONLY HAS 30 DAYS.",
+                                "*  STORM START DATE OF \"31 APR\" IS NOT VALID.", "* "},
+                               "IT    10  1APR23       1     300"}),
+    CaseName());
+
+TEST(GlobalHeader, InCardAlwaysGetsTheTableInterval) {
+  Dialogue d("");
+  d.put("DEMO.INT", finished(kG1, kIT, "IN    15        REST"));
+  d.batch("'DEMO',,,,'N'");
+  EXPECT_NE(d.file("DEMO.DAT").find("\r\n" + padded("IN     5        REST", 86) + "\r\n"),
+            std::string::npos)
+      << d.file("DEMO.DAT");
+}
+
+TEST(GlobalHeader, ItCardKeepsTheRestOfTheCard) {
+  Dialogue d("");
+  d.put("DEMO.INT", finished(kG1, "IT     2 21DEC23       1     300 EXTRA"));
+  d.batch("'DEMO',,,,'N'");
+  EXPECT_NE(d.file("DEMO.DAT")
+                .find("\r\n" + padded("IT     2 21DEC23       1     300 EXTRA", 110) + "\r\n"),
+            std::string::npos);
+}
+
+// Generating a file without "*G" after a run that had one still reports the missing record.
+TEST(GlobalHeader, MissingGRecordFoundAfterAnEarlierRun) {
+  Dialogue d("");
+  d.put("DEMO.INT", finished(kG1));
+  d.put("BARE.INT", join({title("T"), kIT, kIO, kIN5, "KKSB1", "ZZ"}));
+  d.batch("'DEMO'");
+  d.run().units.rewind(9);
+  d.run().units.write(9, padded("'BARE'", 50));
+  d.run().units.write(9, std::string(41, ' ') + ",,,,,,,,,");
+  d.run().units.rewind(9);
+  d.global(1, 1);
+  EXPECT_EQ(d.file("BARE.DAT"),
+            crlf({"* ", "*  *** FATAL ERROR ***  NO ENCODED DATA CARD FOUND.", ""}));
+}
+
+}  // namespace
+}  // namespace talwen
