@@ -574,7 +574,8 @@ TEST(SbasinEntry, RefusalsKeepUnwritableSubbasinsOutOfTheFile) {
     EXPECT_EQ(e.run.RUNCOM.NHYD, 0) << c.what;
     EXPECT_EQ(e.run.STORM.SUMA, 0.0f) << c.what;
     EXPECT_EQ(e.run.RUNCOM.NOP, 5) << c.what;
-    EXPECT_EQ(e.run.RUNCOM.CURID, "      ") << c.what;  // no operation was entered
+    // The accepted form named the last operation before its values were refused.
+    EXPECT_EQ(e.run.RUNCOM.CURID, "SUB1  ") << c.what;
   }
 }
 

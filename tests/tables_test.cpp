@@ -162,14 +162,22 @@ TEST(Tables, ElevationTableIsIndexedByRecurrenceIntervalThenDuration) {
   EXPECT_NEAR(PTABLE.DEPTAB(10, 6) + PTABLE.ELVTAB(6, 10) * 300 / 1000, 4.8449f, 1e-5f);
 }
 
-// Sum over the eight recurrence intervals of each duration's elevation change.
-TEST(Tables, ElevationRowsSumAsTabulated) {
-  const double row_sums[13] = {-0.107, -0.134, -0.001, 0.320,  0.970,  1.897, 2.709,
-                               4.493,  8.310,  12.990, 17.560, 39.667, 60.784};
+// Sum over the eight recurrence intervals of each duration's depth and elevation change,
+// so that a value copied wrong anywhere in either table shows up.
+TEST(Tables, DepthAndElevationRowsSumAsTabulated) {
+  const double depth_sums[13] = {2.79,  3.98,  4.71,  6.11,  7.94,  10.59, 12.36,
+                                 16.63, 22.16, 28.74, 34.42, 56.67, 74.05};
+  const double elevation_sums[13] = {-0.107, -0.134, -0.001, 0.320,  0.970,  1.897, 2.709,
+                                     4.493,  8.310,  12.990, 17.560, 39.667, 60.784};
   for (std::int32_t d = 1; d <= 13; ++d) {
-    double total = 0;
-    for (std::int32_t iri = 1; iri <= 8; ++iri) total += PTABLE.ELVTAB(iri, d);
-    EXPECT_NEAR(total, row_sums[d - 1], 1e-5) << "duration " << d;
+    double depth = 0;
+    double elevation = 0;
+    for (std::int32_t iri = 1; iri <= 8; ++iri) {
+      depth += PTABLE.DEPTAB(d, iri);
+      elevation += PTABLE.ELVTAB(iri, d);
+    }
+    EXPECT_NEAR(depth, depth_sums[d - 1], 1e-5) << "duration " << d;
+    EXPECT_NEAR(elevation, elevation_sums[d - 1], 1e-5) << "duration " << d;
   }
 }
 

@@ -53,6 +53,11 @@ float square_miles(float SA, std::int32_t IAU, std::int32_t METRIC) {
   return IAU == 0 ? SA / 259.0f : SA / 2.59f;
 }
 
+// The zone-3 elevation range, ends included: 100 to 500 feet, or 30 to 150 metres.
+bool elevation_accepted(std::int32_t IE, std::int32_t METRIC) {
+  return METRIC == 0 ? IE >= 100 && IE <= 500 : IE >= 30 && IE <= 150;
+}
+
 // The box character for every A field of a window text that carries no other value.
 class Bars {
  public:
@@ -149,10 +154,7 @@ const Layout& loss_required_window() {
 // A single-basin run takes the total area for an area left 0.
 const Layout* entry_refusal(Talwen& run, std::int32_t METRIC) {
   Subcom& S = run.SUBCOM;
-  if (S.IZ > 2) {
-    const bool in_range = METRIC == 0 ? S.IE >= 100 && S.IE <= 500 : S.IE >= 30 && S.IE <= 150;
-    if (!in_range) return &elevation_entry_window(METRIC);
-  }
+  if (S.IZ > 2 && !elevation_accepted(S.IE, METRIC)) return &elevation_entry_window(METRIC);
   if (run.STORM.NS == 1) {
     if (S.AREA == 0.0f) S.AREA = run.STORM.TOTA;
     if (S.AREA < 0.0f) return &negative_area_entry_window();
@@ -241,6 +243,9 @@ void enter(Talwen& run, std::int32_t METRIC) {
     run.forms.recover("SA", kF83, &SA);
     run.forms.recover("NOP", kI1, &R.NOP);
     run.forms.recover("MSG", kA50, Text{&MSG, 50});
+    // The accepted form names the last operation, even when its values are refused below
+    // and the form is then left.
+    R.CURID = X.SID;
     S.AREA = square_miles(SA, R.IAU, METRIC);
     const Layout* refusal = entry_refusal(run, METRIC);
     if (refusal == nullptr) break;
@@ -248,9 +253,6 @@ void enter(Talwen& run, std::int32_t METRIC) {
     run.forms.show(kErrorWindow, *refusal, Bars(R.BAR, *refusal).values());
   }
 
-  // The identifier becomes the last operation only once the subbasin is written: a form
-  // that was refused and then left names no operation of the file.
-  R.CURID = X.SID;
   run.STORM.SUMA = run.STORM.SUMA + S.AREA;
   R.NHYD = R.NHYD + 1;
 
@@ -328,7 +330,7 @@ bool check_stored_values(Talwen& run, const Generation& g) {
       continue;
     }
 
-    while (S.IZ > 2 && !(g.METRIC == 0 ? S.IE >= 100 && S.IE <= 500 : S.IE >= 30 && S.IE <= 150)) {
+    while (S.IZ > 2 && !elevation_accepted(S.IE, g.METRIC)) {
       if (g.IBATCH != 0) {
         static const Layout kBlock(
             R"(("* "/"*  *** FATAL ERROR ***  ZONE 3 ELEVATION OF ",I3," OUT OF RANGE."/))");
