@@ -888,6 +888,122 @@ TEST(Inter, SubbasinDataWrittenInTheInputUnitsIsReported) {
   EXPECT_EQ(same_units.dat().size(), 4u);
 }
 
+const Lines kUnitsWarning = {"* ", "*  NO \"*S\" CARD WAS FOUND FOR THIS SUBBASIN.",
+                             "*  DATA IN THIS SUBBASIN HAS NOT BEEN CONVERTED TO THE DESIRED",
+                             "*  SYSTEM OF UNITS.", "* "};
+
+struct UnitsCase {
+  const char* name;
+  std::int32_t METRIC, METOUT;
+  Lines cards;    // the operation's cards after its "KK" card
+  Lines written;  // what the data file gets for them
+  bool warned;
+};
+
+void PrintTo(const UnitsCase& c, std::ostream* os) { *os << c.name; }
+
+class UnitsWarning : public ::testing::TestWithParam<UnitsCase> {};
+
+// An operation that copied cards in the input units gets the warning at its closing card,
+// when the output units differ; cards that carry no units, or were converted, do not.
+TEST_P(UnitsWarning, FollowsTheCardsCopiedUnconverted) {
+  const UnitsCase& c = GetParam();
+  Options o;
+  o.METRIC = c.METRIC;
+  o.METOUT = c.METOUT;
+  Lines ops = {"KKX1"};
+  ops.insert(ops.end(), c.cards.begin(), c.cards.end());
+  ops.push_back("ZZ");
+  Generation g(ops, o);
+  g.inter();
+  EXPECT_EQ(g.dat(), join({c.written, c.warned ? kUnitsWarning : Lines{}, {"ZZ      "}}));
+  EXPECT_EQ(g.IWARN, c.warned ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, UnitsWarning,
+    ::testing::Values(
+        UnitsCase{"ChannelCardToMetric",
+                  0,
+                  1,
+                  {"RD 1500.  0.0100   0.013            TRAP    10.0     2.0"},
+                  {card80("RD 1500.  0.0100   0.013            TRAP    10.0     2.0")},
+                  true},
+        UnitsCase{"StorageTableToEnglish",
+                  1,
+                  0,
+                  {"SV   0.0    10.0    25.0"},
+                  {card80("SV   0.0    10.0    25.0")},
+                  true},
+        UnitsCase{"DiversionTableToMetric",
+                  0,
+                  1,
+                  {"DI     0     100     200"},
+                  {card80("DI     0     100     200")},
+                  true},
+        UnitsCase{"ChannelCardSameUnits",
+                  0,
+                  0,
+                  {"RD 1500.  0.0100   0.013            TRAP    10.0     2.0"},
+                  {card80("RD 1500.  0.0100   0.013            TRAP    10.0     2.0")},
+                  false},
+        UnitsCase{"MuskingumCardHasNoUnits",
+                  0,
+                  1,
+                  {"KM      REACH", "RM     3    0.50     0.2"},
+                  {card80("KM      REACH"), card80("RM     3    0.50     0.2")},
+                  false},
+        UnitsCase{"CombineHasNoUnits", 0, 1, {"HC     2"}, {card80("HC     2")}, false},
+        UnitsCase{"AreaCardIsConverted", 0, 1, {"BA 1.00000"}, {ba_out(" 2.590")}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// An "*RS" record among a subbasin's held cards still gives its "RS" card at once; the
+// record stays held and comes again among the subbasin's cards.
+TEST(Inter, RsRecordInsideASubbasinGivesItsCardAtOnce) {
+  const std::string record =
+      "*RS  REACH LENGTH =  3000.000 FT,  AVG. VELOC. =  1.5 FPS,  NO. OF STEPS = 4";
+  Generation g({"KKSB1", kS, record, "BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"});
+  g.inter();
+  EXPECT_EQ(g.NOP(), 4);
+  std::string rs = "RS     4    FLOW      -1";
+  rs.resize(78, ' ');
+  const Lines dat = g.dat();
+  ASSERT_FALSE(dat.empty());
+  EXPECT_EQ(dat.front(), rs);
+  const auto held = std::find(dat.begin(), dat.end(), card80(record));
+  EXPECT_NE(held, dat.end());
+  EXPECT_LT(held - dat.begin(), std::find(dat.begin(), dat.end(), ba_out(" 0.250")) - dat.begin());
+}
+
+// A "PI" or "UI" card since the last generated subbasin, in an operation between
+// subbasins or among the held cards, has the next subbasin write its "PB" and "PI" cards
+// even when its pattern equals the one written before; a subbasin clears it.
+TEST(Inter, PiOrUiCardHasTheNextSubbasinWriteItsPattern) {
+  const Lines subbasin = {kS, "BA 0.25000", "LU  0.10    0.25   30.00"};
+  const Lines ops = join({{"KKSB1"},
+                          subbasin,
+                          {"KKR1", "PI 0.010   0.020", "KKSB2"},
+                          subbasin,
+                          {"KKSB3"},
+                          subbasin,
+                          {"UI   10.     50.", "KKSB4"},
+                          subbasin,
+                          {"KKSB5"},
+                          subbasin,
+                          {"ZZ"}});
+  Generation g(ops);
+  g.inter();
+  EXPECT_EQ(g.NOP(), 4);
+  // Each subbasin's "KK" card is written as the closing card of the operation before it.
+  Lines heads;
+  for (const std::string& r : g.dat()) {
+    if (r.starts_with("KK") || r == "PB  0.00") heads.push_back(r.substr(0, 8));
+  }
+  // SB2 follows the reach's "PI" card, SB3 holds a "UI" card; SB4 and SB5 repeat SB3.
+  EXPECT_EQ(heads, (Lines{"PB  0.00", "KKR1    ", "KKSB2   ", "PB  0.00", "KKSB3   ", "PB  0.00",
+                          "KKSB4   ", "KKSB5   "}));
+}
+
 // With the summary report alone the data file is not open: any card, block or warning
 // written to it would be an input/output failure.
 TEST(Inter, SummaryOnlyWritesNothingToTheDataFile) {

@@ -6,7 +6,8 @@
 //
 // Routing, diversion and combine cards ("DI", "DQ", "HC", "RC", "RD", "RM", "RS", "RX",
 // "RY", "SA", "SE", "SQ", "SV", "SL", "SS") are copied as they are read; their unit
-// conversion and the summary report's detail lines are not part of this build.
+// conversion and the summary report's detail lines are not part of this build, so in a run
+// whose output units differ the operation gets the warning that its data were not converted.
 #include "inter.hpp"
 
 #include <algorithm>
@@ -43,6 +44,14 @@ std::size_t soil_group(std::string_view letter) {
   if (letter == "C" || letter == "c") return 2;
   if (letter == "D" || letter == "d") return 3;
   return 0;
+}
+
+// Routing and diversion cards whose values are in the intermediate file's units ("RM" holds
+// none: its K is in hours and its X has no unit).
+bool carries_units(std::string_view id) {
+  static constexpr std::array<std::string_view, 13> kIds = {
+      "DI", "DQ", "RC", "RD", "RS", "RX", "RY", "SA", "SE", "SQ", "SV", "SL", "SS"};
+  return std::find(kIds.begin(), kIds.end(), id) != kIds.end();
 }
 
 // A card that does not read in its record's layout ends the run.
@@ -120,8 +129,7 @@ class Pass {
     if (id == "*L") return lag_records();
     if (id == "BA") return ba_card();
     if (id == "LU") return lu_card();
-    // Inside a held subbasin an "*RS" record stays in its place among the held cards.
-    if (id == "*R" && !ISCARD_) return rs_record();
+    if (id == "*R") return rs_record();
     if (id == "KK" || id == "ZZ") return boundary();
     return pass_through();
   }
@@ -305,7 +313,8 @@ class Pass {
   // ---- Routing records -------------------------------------------------------------
 
   // "*RS": the "RS" card of a modified Puls reach, with the number of routing steps from
-  // the record or, when it gives none, from the reach length and velocity.
+  // the record or, when it gives none, from the reach length and velocity. The card is
+  // written at once, inside a held subbasin too, where the record itself also stays held.
   Next rs_record() {
     RsRecord rs;
     require(read_rs_record(record_, rs));
@@ -358,6 +367,7 @@ class Pass {
       PIUI_ = 1;
       unconverted_ = true;
     }
+    if (carries_units(id)) unconverted_ = true;
     if (!ISCARD_) copy_card();
     return Next::card;
   }
@@ -386,8 +396,9 @@ class Pass {
     return Next::card;
   }
 
-  // Subbasin cards that were written as they came ("LU", "PI", "UI") are in the input
-  // units; when the output units differ, the operation gets a warning that says so.
+  // Cards copied as they came ("LU", "PI", "UI" and the routing and diversion cards) are
+  // in the input units; when the output units differ, the operation gets a warning that
+  // says so.
   void units_warning() {
     const bool warn = unconverted_ && METRIC_ != METOUT_;
     unconverted_ = false;
@@ -510,7 +521,7 @@ class Pass {
   bool BASEEN_ = false;
   bool LUSEEN_ = false;
   std::int32_t PIUI_ = 0;     // a "PI" or "UI" card came since the last generated subbasin
-  bool unconverted_ = false;  // this operation wrote subbasin cards in the input units
+  bool unconverted_ = false;  // this operation copied cards in the input units
 
   // Buffers reused from card to card.
   std::string record_;
