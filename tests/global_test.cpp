@@ -115,6 +115,13 @@ std::string invalid_state_window(std::string_view name) {
                  box("  PRESS RETURN TO CONTINUE.")});
 }
 
+std::string not_last_window(std::string_view name) {
+  return window("BLANKE.SCR", 7,
+                {box("  " + std::string(name) + " HAS RECORDS AFTER ITS \"*!\" STATE RECORD."),
+                 box("  THE STATE RECORD MUST BE THE LAST RECORD OF THE FILE."), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
 std::string volumetric_window() {
   return window("BLANKW.SCR", 7,
                 {box("  Storm lengths of 36-hours, 5- and 10-days are to be"),
@@ -607,6 +614,26 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"BareIdentifier", "*!"}),
     CaseName());
 
+// The next record written replaces the state record and ends the file there: cards added
+// after it by hand would be lost, so the file is reported instead. Blank records carry
+// nothing and do not count.
+TEST(GlobalResume, CardsAfterTheStateRecordAreReportedAndKept) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", ""}));
+  const std::string content = paused(kState1) + "\r\nPI  0.10\r\n";
+  d.put("PROJ.INT", content);
+  d.global();
+  EXPECT_EQ(d.output(), edata() + not_last_window("PROJ      "));
+  EXPECT_EQ(d.file("PROJ.INT"), content);
+}
+
+TEST(GlobalResume, BlankRecordsAfterTheStateRecordDoNotStopAResume) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "5"}));
+  d.put("PROJ.INT", paused(kState1) + "\r\n   \r\n");
+  d.global();
+  EXPECT_EQ(d.output(), edata() + nop_form("SB1   "));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(kState1));
+}
+
 TEST(GlobalResume, NextOperationOutsideOneToSixIsRefusedAndAskedAgain) {
   Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "7", "", "FK0", "0", "", "FK0", "5"}));
   d.put("PROJ.INT", paused(kState1));
@@ -1060,7 +1087,12 @@ std::vector<FatalCase> fatal_cases() {
   const std::string no_kk = join({title("T"), kIT, kIO, kIN5, kG1});
   std::vector<std::string> many = {kIT, kG1};
   for (int i = 0; i < 98; ++i) many.push_back("*  NOTE");
+  const std::vector<std::string> hundred_without_kk = many;
   many.push_back("KKSB1");
+  const std::string no_kk_window =
+      window("BLANKE.SCR", 8,
+             {box("          NO \"KK\" CARD FOUND"), "", box("          PRESS RETURN TO EXIT.")});
+  const std::string no_kk_block = crlf({"* ", "*  *** FATAL ERROR ***  NO \"KK\" CARD FOUND.", ""});
   return {
       {"NoIT", join({title("T"), kIO, kIN5, kG1, "KKSB1", "ZZ"}),
        window("BLANKE.SCR", 8,
@@ -1071,10 +1103,9 @@ std::vector<FatalCase> fatal_cases() {
               {box("          NO ENCODED DATA CARD FOUND"), "",
                box("          PRESS RETURN TO EXIT.")}),
        crlf({"* ", "*  *** FATAL ERROR ***  NO ENCODED DATA CARD FOUND.", ""})},
-      {"NoKK", no_kk,
-       window("BLANKE.SCR", 8,
-              {box("          NO \"KK\" CARD FOUND"), "", box("          PRESS RETURN TO EXIT.")}),
-       crlf({"* ", "*  *** FATAL ERROR ***  NO \"KK\" CARD FOUND.", ""})},
+      {"NoKK", no_kk, no_kk_window, no_kk_block},
+      // A file that ends after a hundred cards has no "KK" card at all.
+      {"AHundredCardsWithoutKK", join(hundred_without_kk), no_kk_window, no_kk_block},
       {"MoreThanAHundredHeaderCards", join(many),
        window("BLANKE.SCR", 8,
               {box("          MORE THAN 100 CARDS BEFORE THE FIRST \"KK\" CARD"), "",

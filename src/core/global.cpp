@@ -291,6 +291,22 @@ bool find_state_record(Talwen& run, std::string& record) {
   return true;
 }
 
+// True when nothing but blank records follows the state record that unit 7 stands on; the
+// file is left standing on it. The next record written replaces the state record and ends
+// the file there, so cards added after it by hand would be lost.
+bool state_record_is_last(Talwen& run) {
+  std::string record;
+  run.units.read(kIntermediateFile, record);
+  std::int32_t blank_records = 0;
+  while (run.units.read(kIntermediateFile, record) == UnitRead::ok) {
+    if (!all_blank(record)) return false;
+    ++blank_records;
+  }
+  // After the end of the file a backspace stands before the last record.
+  for (std::int32_t i = 0; i <= blank_records; ++i) run.units.backspace(kIntermediateFile);
+  return true;
+}
+
 // True when records were written to unit 7 after its last state record: the file is then
 // no longer positioned on that record (or, in a new project that has none yet, its last
 // record is no longer the header's "*G").
@@ -474,6 +490,8 @@ SetUp resume(Talwen& run) {
       R"((///////2X,A1,8X,A1,"  ",A10," IS A COMPLETED HEC-1 INPUT FILE."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
   static const Layout kUnusable(
       R"((///////2X,A1,8X,A1,"  ",A10," HAS AN INVALID ""*!"" STATE RECORD."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
+  static const Layout kNotLast(
+      R"((///////2X,A1,8X,A1,"  ",A10," HAS RECORDS AFTER ITS ""*!"" STATE RECORD."/2X,A1,8X,A1,"  THE STATE RECORD MUST BE THE LAST RECORD OF THE FILE."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
   GlobalState& G = run.global;
   std::int32_t IERR = 0;
   FILES(run, G.OUT1, "INT", "OLD", kIntermediateFile, IERR, 0);
@@ -488,6 +506,10 @@ SetUp resume(Talwen& run) {
   StateRecord s;
   if (read_state_record(record, s) != ReadStatus::ok || !usable(s)) {
     show(run, kErrorWindow, kUnusable, {std::string_view(name)});
+    return SetUp::menu;
+  }
+  if (!state_record_is_last(run)) {
+    show(run, kErrorWindow, kNotLast, {std::string_view(name)});
     return SetUp::menu;
   }
   take_state(run, s);
@@ -852,12 +874,12 @@ bool read_header(Talwen& run, std::int32_t IBATCH) {
   G.NHEAD = 0;
   std::string record;
   for (;;) {
-    if (G.NHEAD == Cards::kCapacity) {
-      fatal(run, IBATCH, kTooMany, kTooManyBlock);
-      return false;
-    }
     if (run.units.read(kIntermediateFile, record) == UnitRead::end_of_file) {
       fatal(run, IBATCH, kNoKK, kNoKKBlock);
+      return false;
+    }
+    if (G.NHEAD == Cards::kCapacity) {
+      fatal(run, IBATCH, kTooMany, kTooManyBlock);
       return false;
     }
     G.NHEAD = G.NHEAD + 1;
