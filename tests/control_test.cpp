@@ -98,6 +98,25 @@ TEST(Control, EndOfConsoleInputEndsWithTheFailureMessage) {
   EXPECT_NE(s.output.find(": ERROR 1, READ ON UNIT 5."), std::string::npos) << s.output;
 }
 
+// A console that cannot be written (output to a full disk, a closed pipe) fails the first
+// command; the failure message cannot be written either, and the run still ends with the
+// failure status instead of an abort.
+TEST(Control, ConsoleThatCannotBeWrittenEndsWithTheFailureStatus) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {{"interactive", {}}, {"batch", {"'NOFILE'"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in("0\n\nFK0\n4\nFK0\n\n");
+    std::ostream broken(nullptr);
+    int status = -1;
+    EXPECT_NO_THROW(status = run_talwen(c.args, in, broken, dir.path(), 1703164020));
+    EXPECT_EQ(status, 2);
+  }
+}
+
 TEST(Control, AChoiceThatDoesNotReadEndsWithTheFailureMessage) {
   TempDir dir;
   const Session s = run_session({}, "0\n\nFK0\nX\n", dir);
@@ -130,23 +149,36 @@ TEST(Control, ScratchFileHoldsTheArgumentCutToFiftyAndTheCommaLine) {
   EXPECT_EQ(second, std::string(41, ' ') + ",,,,,,,,,");
 }
 
+// Every choice takes the run date and clears the page flag; the clean-up after a choice
+// clears the pattern, but choice 4 goes to the closing screen without one.
 TEST(Control, ChoiceTakesTheRunDateAndClearsThePageFlagAndPattern) {
-  TempDir dir;
-  std::istringstream in("0\n\nFK0\n3\nFK0\n4\nFK0\n\n");
-  std::ostringstream out;
-  Talwen run(in, out, dir.path());
-  run.source_date_epoch = 1703164020;  // 2023-12-21 13:07 UTC
-  run.PAGE.IPAGE = 1;
-  run.PREVPI.fill(1.5f);
-  CONTROL(run, {});
-  EXPECT_EQ(run.DATTIM.IYEAR, 2023);
-  EXPECT_EQ(run.DATTIM.IMONTH, 12);
-  EXPECT_EQ(run.DATTIM.IDAY, 21);
-  EXPECT_EQ(run.DATTIM.IHOUR, 13);
-  EXPECT_EQ(run.DATTIM.IMINUT, 7);
-  EXPECT_EQ(run.PAGE.IPAGE, 0);
-  EXPECT_EQ(run.PREVPI[0], 0.0f);
-  EXPECT_EQ(run.PREVPI[287], 0.0f);
+  const struct {
+    const char* name;
+    std::string replies;
+    float pattern;  // PREVPI at the end
+  } cases[] = {
+      {"calculator, then end", "0\n\nFK0\n3\nFK0\n4\nFK0\n\n", 0.0f},
+      {"end at once", "0\n\nFK0\n4\nFK0\n\n", 1.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::istringstream in(c.replies);
+    std::ostringstream out;
+    Talwen run(in, out, dir.path());
+    run.source_date_epoch = 1703164020;  // 2023-12-21 13:07 UTC
+    run.PAGE.IPAGE = 1;
+    run.PREVPI.fill(1.5f);
+    CONTROL(run, {});
+    EXPECT_EQ(run.DATTIM.IYEAR, 2023);
+    EXPECT_EQ(run.DATTIM.IMONTH, 12);
+    EXPECT_EQ(run.DATTIM.IDAY, 21);
+    EXPECT_EQ(run.DATTIM.IHOUR, 13);
+    EXPECT_EQ(run.DATTIM.IMINUT, 7);
+    EXPECT_EQ(run.PAGE.IPAGE, 0);
+    EXPECT_EQ(run.PREVPI[0], c.pattern);
+    EXPECT_EQ(run.PREVPI[287], c.pattern);
+  }
 }
 
 }  // namespace

@@ -246,6 +246,17 @@ TEST_F(UnitsTest, OpenStatuses) {
   EXPECT_FALSE(units.is_open(6));
   EXPECT_EQ(bytes("OLD.INT"), "OLD\r\n");
 
+  // A name with a NUL byte in it names no file: the system would take it as the name up to
+  // the NUL, and replace the file of that name.
+  const std::string nul_name("OLD.INT\0X.INT", 13);
+  for (OpenStatus status : {OpenStatus::old_file, OpenStatus::new_file, OpenStatus::overwrite}) {
+    SCOPED_TRACE(static_cast<int>(status));
+    EXPECT_FALSE(units.open(7, nul_name, status));
+    EXPECT_FALSE(units.is_open(7));
+  }
+  EXPECT_EQ(bytes("OLD.INT"), "OLD\r\n");
+  EXPECT_EQ(entries(), Names{"OLD.INT"});
+
   // A new file is there, empty, as soon as it is opened.
   ASSERT_TRUE(units.open(6, "NEW.DAT", OpenStatus::new_file));
   EXPECT_EQ(entries(), (Names{"NEW.DAT", "OLD.INT"}));

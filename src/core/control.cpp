@@ -2,11 +2,12 @@
 // batch run performs one generation without any forms command.
 #include "control.hpp"
 
-#include <algorithm>
+#include <string>
 
 #include "global.hpp"
 #include "iofail.hpp"
 #include "lagtime.hpp"
+#include "layout.hpp"
 #include "talwen.hpp"
 
 namespace talwen {
@@ -14,12 +15,6 @@ namespace {
 
 constexpr std::int32_t kScratchUnit = 9;
 constexpr std::size_t kArgumentLength = 50;
-
-std::string fixed_text(std::string_view text, std::size_t length) {
-  std::string s(text.substr(0, std::min(text.size(), length)));
-  s.resize(length, ' ');
-  return s;
-}
 
 // Takes the run date and time into DATTIM and clears the page flag.
 void take_date_and_time(Talwen& run) {
@@ -114,24 +109,34 @@ int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostr
                std::optional<std::int64_t> source_date_epoch) {
   Talwen run(in, out, directory);
   run.source_date_epoch = source_date_epoch;
+  std::string ending;  // the console message of a run that did not end normally
   int status = 0;
   try {
     CONTROL(run, args);
     run.units.close_all();
+    run.console.flush();
+    return 0;
   } catch (const IoFailure& failure) {
-    // The outputs keep what was written; the intermediate file stays as it was at its last
-    // checkpoint, so a project being built can be resumed.
-    run.units.discard(7);
-    run.units.close_all();
-    run.console.write_record(" " + failure.message());
+    ending = failure.message();
     status = 2;
   } catch (const PlainStop& stop) {
-    run.units.discard(7);
-    run.units.close_all();
-    run.console.write_record(std::string(" ") + stop.what());
+    ending = stop.what();
     status = stop.status();
   }
-  run.console.flush();
+  // The intermediate file stays as it was at its last checkpoint, so a project being built
+  // can be resumed; the other outputs keep what was written. A unit that fails to close now,
+  // or a console that can no longer be written, must not stop the run from ending with its
+  // status: there is nothing more to tell, and nowhere to tell it.
+  run.units.discard(7);
+  try {
+    run.units.close_all();
+  } catch (const IoFailure&) {
+  }
+  try {
+    run.console.write_record(" " + ending);
+    run.console.flush();
+  } catch (const IoFailure&) {
+  }
   return status;
 }
 

@@ -17,13 +17,6 @@ constexpr std::size_t kNameLength = 10;
 constexpr std::size_t kExtLength = 3;
 constexpr std::size_t kFileNameLength = 14;
 
-// `text` cut or blank-padded to `length`, as a text of that declared length holds it.
-std::string fixed(std::string_view text, std::size_t length) {
-  std::string s(text.substr(0, std::min(text.size(), length)));
-  s.resize(length, ' ');
-  return s;
-}
-
 bool all_blank(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
 }
@@ -31,15 +24,15 @@ bool all_blank(std::string_view text) {
 // Text comparison with the shorter operand padded with blanks.
 bool same_text(std::string_view a, std::string_view b) {
   const std::size_t n = std::max(a.size(), b.size());
-  return fixed(a, n) == fixed(b, n);
+  return fixed_text(a, n) == fixed_text(b, n);
 }
 
 // The 14-character file name: the base name (every character before the first blank or
 // point of the 10-character name), a point and the extension, filled with blanks.
 std::string file_name(std::string_view name, std::string_view ext) {
-  const std::string base = fixed(name, kNameLength);
+  const std::string base = fixed_text(name, kNameLength);
   const std::size_t end = std::min(base.find_first_of(" ."), base.size());
-  return fixed(base.substr(0, end) + "." + fixed(ext, kExtLength), kFileNameLength);
+  return fixed_text(base.substr(0, end) + "." + fixed_text(ext, kExtLength), kFileNameLength);
 }
 
 // The name the file is opened under: the file name without its trailing blanks.
@@ -69,7 +62,7 @@ void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string
   const std::string_view box(kBox);
 
   IERR = 0;
-  std::string name = fixed(NAME, kNameLength);
+  std::string name = fixed_text(NAME, kNameLength);
   bool typed = false;  // `name` is one the user typed in the already-exists window
   OpenStatus status = same_text(STATUS, "NEW") ? OpenStatus::new_file : OpenStatus::old_file;
 
@@ -114,9 +107,9 @@ void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string
       continue;
     }
     const std::string answer =
-        fixed(run.forms.show(kWarningWindow, kExistsWindow,
-                             {box, box, std::string_view(shown), box, box, box, box}),
-              kNameLength);
+        fixed_text(run.forms.show(kWarningWindow, kExistsWindow,
+                                  {box, box, std::string_view(shown), box, box, box, box}),
+                   kNameLength);
     if (all_blank(answer)) {
       status = OpenStatus::overwrite;
     } else {

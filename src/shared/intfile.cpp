@@ -7,14 +7,6 @@
 namespace talwen {
 namespace {
 
-// A text of declared length n: cut to its first n characters or padded with blanks, so
-// that an A field of width n receives it left-justified.
-std::string fixed(std::string_view text, std::size_t n) {
-  std::string t(text.substr(0, n));
-  t.resize(n, ' ');
-  return t;
-}
-
 // Reads `text` into a copy of `out` and keeps the copy only when every field read, so a
 // card that does not read leaves the caller's values as they were.
 template <class T, class Targets>
@@ -49,7 +41,7 @@ ReadStatus read_id(std::string_view card, std::string& id) {
 void write_id_card(UnitTable& units, std::int32_t unit, std::string_view title,
                    std::source_location where) {
   static const Layout layout(R"(("ID",A60))");
-  units.write(unit, layout, {fixed(title, 60)}, where);
+  units.write(unit, layout, {fixed_text(title, 60)}, where);
 }
 
 void write_it_card(UnitTable& units, std::int32_t unit, const ItCard& card,
@@ -57,7 +49,7 @@ void write_it_card(UnitTable& units, std::int32_t unit, const ItCard& card,
   static const Layout layout(R"(("IT",I6,1X,I2,A3,I2,4X,I4,4X,I4))");
   units.write(
       unit, layout,
-      {card.NMIN, card.start_day, fixed(card.month, 3), card.year, card.start_time, card.NQ},
+      {card.NMIN, card.start_day, fixed_text(card.month, 3), card.year, card.start_time, card.NQ},
       where);
 }
 
@@ -102,8 +94,8 @@ void write_g_record(UnitTable& units, std::int32_t unit, const GRecord& record, 
   static const Layout days(
       R"(("*G ",I3,"-YR, ",I2,"-DAY STORM ",I2,"-SUBBASINS  ",F10.3," ",A2,"    LENGTHS IN ",A2,"   V-",I1))");
   units.write(unit, ILS >= 5 ? days : hours,
-              {record.IR, record.LS, record.NS, record.TBA, fixed(record.area_label, 2),
-               fixed(record.length_label, 2), record.IVER},
+              {record.IR, record.LS, record.NS, record.TBA, fixed_text(record.area_label, 2),
+               fixed_text(record.length_label, 2), record.IVER},
               where);
 }
 
@@ -121,13 +113,13 @@ ReadStatus read_g_record(std::string_view text, GRecord& record) {
 void write_kk_card(UnitTable& units, std::int32_t unit, std::string_view station,
                    std::source_location where) {
   static const Layout layout(R"(("KK",A6))");
-  units.write(unit, layout, {fixed(station, 6)}, where);
+  units.write(unit, layout, {fixed_text(station, 6)}, where);
 }
 
 void write_km_card(UnitTable& units, std::int32_t unit, std::string_view description,
                    std::source_location where) {
   static const Layout layout(R"(("KM",6X,A50))");
-  units.write(unit, layout, {fixed(description, 50)}, where);
+  units.write(unit, layout, {fixed_text(description, 50)}, where);
 }
 
 // ---- Subbasin records ----------------------------------------------------------------
@@ -180,8 +172,8 @@ void write_ln_land_use(UnitTable& units, std::int32_t unit, const LnLandUse& rec
   static const Layout layout(
       R"L(("*LN LU =",I2," (",A29,"); CF =",I2," (",A4,"); A = ",F8.3," (",F5.1,"%)"))L");
   units.write(unit, layout,
-              {record.land_use, fixed(record.name, 29), record.condition,
-               fixed(record.condition_name, 4), record.area, record.percent},
+              {record.land_use, fixed_text(record.name, 29), record.condition,
+               fixed_text(record.condition_name, 4), record.area, record.percent},
               where);
 }
 
@@ -196,7 +188,7 @@ void write_lc_head(UnitTable& units, std::int32_t unit, const LcHead& head,
                    std::source_location where) {
   static const Layout layout(
       R"(("*LC  LU =",A1,"  SO =",F5.3,"  LG =",F9.3,"  SG =",F5.3,"  SS =",F5.3))");
-  units.write(unit, layout, {fixed(head.LU, 1), head.SO, head.LG, head.SG, head.SS}, where);
+  units.write(unit, layout, {fixed_text(head.LU, 1), head.SO, head.LG, head.SG, head.SS}, where);
 }
 
 ReadStatus read_lc_head(std::string_view text, LcHead& head) {
@@ -211,7 +203,8 @@ void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach,
   static const Layout layout(
       R"(("*LC ",I3,"  TYPE = ",A1,"  L =",F9.3,"  S =",F5.3,"  D/W =",F5.1,"  Q =",F6.1,"  n =",F5.3))");
   units.write(unit, layout,
-              {reach.row, fixed(reach.TY, 1), reach.L, reach.S, reach.D, reach.Q, reach.XN}, where);
+              {reach.row, fixed_text(reach.TY, 1), reach.L, reach.S, reach.D, reach.Q, reach.XN},
+              where);
 }
 
 ReadStatus read_lc_reach(std::string_view text, LcReach& reach) {
@@ -225,10 +218,10 @@ void write_i_record(UnitTable& units, std::int32_t unit, const IRecord& record,
                     std::source_location where) {
   static const Layout layout(
       R"L(("*I LU = ",I2," (",A29,"); SOIL = ",A,"; A = ",F8.3," (",F5.1,"%)"))L");
-  units.write(
-      unit, layout,
-      {record.land_use, fixed(record.name, 29), fixed(record.soil, 1), record.area, record.percent},
-      where);
+  units.write(unit, layout,
+              {record.land_use, fixed_text(record.name, 29), fixed_text(record.soil, 1),
+               record.area, record.percent},
+              where);
 }
 
 ReadStatus read_i_record(std::string_view text, IRecord& record) {
@@ -358,7 +351,7 @@ void write_rd_card(UnitTable& units, std::int32_t unit, const RdCard& card, std:
   static const Layout english(R"(("RD",F6.0,F8.4,F8.3,12X,A4,2F8.1))");
   static const Layout metric(R"(("RD",F6.0,F8.4,F8.3,12X,A4,F8.2,F8.1))");
   units.write(unit, METRIC == 0 ? english : metric,
-              {card.L, card.S, card.RNC, fixed(card.section, 4), card.WD, card.Z}, where);
+              {card.L, card.S, card.RNC, fixed_text(card.section, 4), card.WD, card.Z}, where);
 }
 
 void write_rd_bare(UnitTable& units, std::int32_t unit, std::source_location where) {
@@ -476,7 +469,7 @@ void write_state_record(UnitTable& units, std::int32_t unit, const StateRecord& 
   units.write(unit, layout,
               {record.NS, record.IRI, record.ILS, record.NMIN, record.ILU, record.IAU, record.TOTA,
                record.NHYD, record.SUMA, record.NAVAIL, record.NCOMB, record.NHLAST,
-               fixed(record.CURID, 6), record.METRIC},
+               fixed_text(record.CURID, 6), record.METRIC},
               where);
 }
 

@@ -694,6 +694,12 @@ bool overlaps(std::string_view record, std::span<const Target> targets) {
 
 }  // namespace
 
+std::string fixed_text(std::string_view text, std::size_t n) {
+  std::string s(text.substr(0, n));
+  s.resize(n, ' ');
+  return s;
+}
+
 Layout::Layout(std::string_view text) : source_(text) {
   Parser(source_, items_).parse(reversion_, stay_);
 }

@@ -70,6 +70,10 @@ void format_into(const Layout& layout, std::span<const Value> values, Records& o
 Records format(const Layout& layout, std::initializer_list<Value> values);
 Records format(const Layout& layout, std::span<const Value> values);
 
+// `text` cut to its first n characters or filled with blanks to n: the value a text of
+// declared length n holds, which an An field then writes left-justified.
+std::string fixed_text(std::string_view text, std::size_t n);
+
 // A text variable of fixed length that receives an A field.
 struct Text {
   std::string* s;

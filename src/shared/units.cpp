@@ -143,6 +143,9 @@ fs::path commit_target(const fs::path& path) {
 }
 
 std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus status) {
+  // The system calls take the name up to a NUL byte: "A<NUL>B.INT" would open, and replace,
+  // a file "A". No file has such a name.
+  if (path.native().find('\0') != std::string::npos) return nullptr;
   std::unique_ptr<FileStore> store(new FileStore);
   std::error_code ec;
   switch (status) {
