@@ -196,9 +196,9 @@ class Pump {
       timeout = std::min(timeout * 2, kLongestPollMs);
       if (child_.input() < 0 || unread_input(child_.input()) > 0) continue;
       const ChildState state = probe(child_.pid());
-      const bool waiting = state == ChildState::reading_input ||
-                           (state == ChildState::unknown &&
-                            Clock::now() - last_activity >= kQuietPeriod);
+      const bool waiting =
+          state == ChildState::reading_input ||
+          (state == ChildState::unknown && Clock::now() - last_activity >= kQuietPeriod);
       if (!waiting) continue;
       // Whatever it wrote before it started to read must be handled first.
       pollfd again{child_.output(), POLLIN, 0};
@@ -293,8 +293,7 @@ void OutputSplitter::feed(std::string_view bytes, std::vector<Event>& events) {
     }
     buffer_ += c;
     if (buffer_.size() >= kCommandStart.size() &&
-        std::string_view(buffer_).substr(buffer_.size() - kCommandStart.size()) ==
-            kCommandStart) {
+        std::string_view(buffer_).substr(buffer_.size() - kCommandStart.size()) == kCommandStart) {
       buffer_.resize(buffer_.size() - kCommandStart.size());
       // Text on the line before the command (a stay-on-line record) is a line of its own.
       if (!buffer_.empty()) events.push_back({Event::Kind::text, std::move(buffer_)});
@@ -319,8 +318,7 @@ void OutputSplitter::finish(std::vector<Event>& events) {
   swallow_line_end_ = false;
 }
 
-int run_program(const std::vector<std::string>& argv, Session& session,
-                std::ostream* transcript) {
+int run_program(const std::vector<std::string>& argv, Session& session, std::ostream* transcript) {
   Child child(argv);
   Pump pump(child, session, transcript);
   return pump.run();

@@ -38,7 +38,6 @@ class OutputSplitter {
 // Starts `argv` (argv[0] is looked up in PATH), serves it through `session` until it
 // ends, and returns its exit status (128 + the signal number when a signal ended it).
 // A ScriptError from the session kills the program and is passed on.
-int run_program(const std::vector<std::string>& argv, Session& session,
-                std::ostream* transcript);
+int run_program(const std::vector<std::string>& argv, Session& session, std::ostream* transcript);
 
 }  // namespace talwen::formsman

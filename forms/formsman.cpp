@@ -105,8 +105,8 @@ int run(int argc, char** argv) {
   const Options options = parse_options(argc, argv);
   std::unique_ptr<fm::Frontend> frontend;
   if (!options.script.empty()) {
-    frontend = std::make_unique<fm::ScriptedFrontend>(
-        fm::parse_script(read_file(options.script)), std::cout);
+    frontend = std::make_unique<fm::ScriptedFrontend>(fm::parse_script(read_file(options.script)),
+                                                      std::cout);
   } else {
     frontend = std::make_unique<fm::InteractiveFrontend>(std::cin, std::cout, std::cerr);
   }

@@ -198,8 +198,8 @@ Library parse_library(std::string_view text) {
       if (!valid_name(tokens[1], false)) throw LibraryError(number, "a field needs a name");
       field.name = tokens[1].text;
       if (open_form->field(field.name)) {
-        throw LibraryError(number, "field " + field.name + " is defined twice in " +
-                                       open_form->name);
+        throw LibraryError(number,
+                           "field " + field.name + " is defined twice in " + open_form->name);
       }
       const auto layout = tokens[2].quoted ? std::nullopt : parse_field_layout(tokens[2].text);
       if (!layout) {

@@ -44,8 +44,8 @@ Assignment parse_assignment(const Token& token, int line) {
   const std::size_t open = target.find('(');
   if (open != std::string_view::npos) {
     const std::string_view row = target.substr(open + 1);
-    if (row.size() < 2 || row.back() != ')' ||
-        !std::all_of(row.begin(), row.end() - 1, is_digit) || row.size() > 6) {
+    if (row.size() < 2 || row.back() != ')' || !std::all_of(row.begin(), row.end() - 1, is_digit) ||
+        row.size() > 6) {
       fail(line, "\"" + std::string(target) + "\" is not FIELD(ROW)");
     }
     std::from_chars(row.data(), row.data() + row.size() - 1, a.row);

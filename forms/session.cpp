@@ -76,12 +76,9 @@ void FormValues::set(const std::string& form, const std::string& field, std::int
 // ---------------------------------------------------------------------------------------
 // Session
 
-Session::Session(Frontend& frontend, std::vector<std::string> library_dirs,
-                 std::ostream& warnings, std::ostream* log)
-    : frontend_(frontend),
-      library_dirs_(std::move(library_dirs)),
-      warnings_(warnings),
-      log_(log) {}
+Session::Session(Frontend& frontend, std::vector<std::string> library_dirs, std::ostream& warnings,
+                 std::ostream* log)
+    : frontend_(frontend), library_dirs_(std::move(library_dirs)), warnings_(warnings), log_(log) {}
 
 void Session::log(char tag, std::string_view text) {
   if (!log_) return;
@@ -130,9 +127,8 @@ std::optional<Answer> Session::command(std::string_view text) {
 std::optional<Answer> Session::library(std::string_view rest) {
   constexpr std::string_view kStatusWanted = ",RC";
   std::string_view file = rest;
-  const bool wanted =
-      file.size() >= kStatusWanted.size() &&
-      file.substr(file.size() - kStatusWanted.size()) == kStatusWanted;
+  const bool wanted = file.size() >= kStatusWanted.size() &&
+                      file.substr(file.size() - kStatusWanted.size()) == kStatusWanted;
   if (wanted) file.remove_suffix(kStatusWanted.size());
   LoadResult loaded = load_library(file, library_dirs_);
   library_name_ = std::string(file);
@@ -142,8 +138,7 @@ std::optional<Answer> Session::library(std::string_view rest) {
   } else {
     warn("library " + loaded.detail);
   }
-  const int status =
-      frontend_.library("program sent LIBRARY," + std::string(rest), loaded.status);
+  const int status = frontend_.library("program sent LIBRARY," + std::string(rest), loaded.status);
   if (!wanted) return std::nullopt;
   return Answer{std::to_string(status)};
 }
@@ -155,8 +150,8 @@ void Session::use(std::string_view form) {
   form_text_.clear();
   if (known) return;
   if (library_) {
-    frontend_.problem("program sent USE," + std::string(form) + " but library " +
-                      library_name_ + " has no form " + std::string(form));
+    frontend_.problem("program sent USE," + std::string(form) + " but library " + library_name_ +
+                      " has no form " + std::string(form));
   } else {
     warn("USE," + std::string(form) + " with no library loaded: a form without fields");
   }
@@ -213,8 +208,8 @@ Answer Session::recover(std::string_view rest) {
 void Session::open(std::string_view window) {
   windows_.emplace_back(window);
   if (library_ && !library_->window(window)) {
-    frontend_.problem("program sent OPEN," + std::string(window) + " but library " +
-                      library_name_ + " has no window " + std::string(window));
+    frontend_.problem("program sent OPEN," + std::string(window) + " but library " + library_name_ +
+                      " has no window " + std::string(window));
   }
 }
 
@@ -449,8 +444,7 @@ std::optional<std::string> InteractiveFrontend::free_read(const std::string&,
                                                           const ReadContext& context) {
   if (context.window.empty() && context.form_definition) {
     heading(*context.form_definition, context.text);
-    return ask(context.prompt.empty() ? "Press Enter to continue: "
-                                      : to_display(context.prompt));
+    return ask(context.prompt.empty() ? "Press Enter to continue: " : to_display(context.prompt));
   }
   return ask(context.prompt.empty() ? "> " : to_display(context.prompt));
 }
@@ -459,9 +453,7 @@ void InteractiveFrontend::problem(const std::string& message) {
   warnings_ << "formsman: " << message << '\n';
 }
 
-void InteractiveFrontend::show(std::string_view line, bool) {
-  out_ << to_display(line) << '\n';
-}
+void InteractiveFrontend::show(std::string_view line, bool) { out_ << to_display(line) << '\n'; }
 
 void InteractiveFrontend::ended(int) { out_ << std::flush; }
 

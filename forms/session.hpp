@@ -28,10 +28,8 @@ struct Answer {
 // to the next, also across a new USE of the same form. Values start blank.
 class FormValues {
  public:
-  const std::string& get(const std::string& form, const std::string& field,
-                         std::int32_t row) const;
-  void set(const std::string& form, const std::string& field, std::int32_t row,
-           std::string value);
+  const std::string& get(const std::string& form, const std::string& field, std::int32_t row) const;
+  void set(const std::string& form, const std::string& field, std::int32_t row, std::string value);
 
  private:
   std::map<std::tuple<std::string, std::string, std::int32_t>, std::string> values_;
@@ -48,7 +46,7 @@ struct ReadContext {
   std::string form;    // the form in use when USE was not yet followed by SCREEN
   const Form* form_definition = nullptr;
   const std::vector<std::string>& text;  // lines written into that form
-  std::string prompt;  // the text of the line the cursor stays on
+  std::string prompt;                    // the text of the line the cursor stays on
 };
 
 class Frontend {
@@ -59,8 +57,7 @@ class Frontend {
   // SCREEN,*: sets the form's values and returns the exit key code; nothing when the
   // user's input ended.
   virtual std::optional<std::string> screen(const std::string& request,
-                                            const ScreenContext& context,
-                                            FormValues& values) = 0;
+                                            const ScreenContext& context, FormValues& values) = 0;
   // A read of the program that no command explains; nothing when the input ended.
   virtual std::optional<std::string> free_read(const std::string& request,
                                                const ReadContext& context) = 0;
@@ -111,8 +108,8 @@ class Session {
   std::optional<Library> library_;
   std::string library_name_;
   FormValues values_;
-  std::optional<Form> current_;       // the form of the last USE
-  bool form_pending_ = false;         // USE came, and no other command or read since
+  std::optional<Form> current_;  // the form of the last USE
+  bool form_pending_ = false;    // USE came, and no other command or read since
   std::vector<std::string> form_text_;
   std::vector<std::string> windows_;  // open windows, innermost last
 };

@@ -11,9 +11,9 @@
 namespace talwen::formsman {
 
 struct Token {
-  std::string text;             // the token with its quotes removed
-  bool quoted = false;          // the token began with a double quote
-  std::size_t equals = npos;    // position in `text` of the first "=" outside quotes
+  std::string text;           // the token with its quotes removed
+  bool quoted = false;        // the token began with a double quote
+  std::size_t equals = npos;  // position in `text` of the first "=" outside quotes
   static constexpr std::size_t npos = std::string::npos;
 };
 

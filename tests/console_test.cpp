@@ -81,8 +81,8 @@ struct Situation {
 const Situation kSituations[] = {
     {"first record", [](Console&) {}, "", false},
     {"after a record", [](Console& c) { c.write_record(" PREV"); }, "PREV", true},
-    {"after a stay-on-line record", [](Console& c) { c.write_record(" ASK: ", true); }, "ASK: ",
-     false},
+    {"after a stay-on-line record", [](Console& c) { c.write_record(" ASK: ", true); },
+     "ASK: ", false},
     {"after a read",
      [](Console& c) {
        c.write_record(" PREV");
@@ -98,9 +98,8 @@ TEST(Console, LineControlCharacterDecidesTheBytesBeforeTheText) {
       Session s("REPLY\n");
       situation.before(s.console);
       s.console.write_record(row.record);
-      EXPECT_EQ(s.out.str(),
-                std::string(situation.bytes) +
-                    std::string(situation.owed ? row.owed : row.not_owed));
+      EXPECT_EQ(s.out.str(), std::string(situation.bytes) +
+                                 std::string(situation.owed ? row.owed : row.not_owed));
     }
   }
 }
@@ -197,7 +196,9 @@ TEST(Console, PrintableReplacesControlAndFramingBytes) {
   } cases[] = {
       {"PLAIN TEXT 1.5", "PLAIN TEXT 1.5"},
       {"", ""},
-      {"\x13\xFF\x01" "CLOSE,MSG.SCR\x01", "???CLOSE,MSG.SCR?"},
+      {"\x13\xFF\x01"
+       "CLOSE,MSG.SCR\x01",
+       "???CLOSE,MSG.SCR?"},
       {"TAB\tBELL\a\r\n", "TAB?BELL???"},
       {"\x1F \x7F~", "? ?~"},
       {"\xBA\xFE\x80", "\xBA\xFE\x80"},  // box character and other high bytes stay

@@ -1,11 +1,12 @@
 // The start-up, menu and closing screen of TALWEN as byte streams on the console.
+#include "control.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "control.hpp"
 #include "dialogue.hpp"
 #include "iofail.hpp"
 #include "talwen.hpp"
@@ -30,12 +31,8 @@ Session run_session(const std::vector<std::string>& args, const std::string& rep
 }
 
 // The opening of every interactive run: library loaded, banner answered.
-std::string opening() {
-  return cmd("LIBRARY,KORBL.LBR,RC") + "\n" + cmd("USE,BANNER1.SCR") + "\n";
-}
-std::string menu() {
-  return cmd("USE,CONTROL.SCR") + "\n" + cmd("SCREEN,*") + "\n";
-}
+std::string opening() { return cmd("LIBRARY,KORBL.LBR,RC") + "\n" + cmd("USE,BANNER1.SCR") + "\n"; }
+std::string menu() { return cmd("USE,CONTROL.SCR") + "\n" + cmd("SCREEN,*") + "\n"; }
 std::string menu_choice() { return menu() + cmd("RECOVER,OP") + "\n"; }
 std::string closing(bool accepted) {
   std::string s = cmd("USE,BANNER2.SCR") + "\n" + cmd("SCREEN,*") + "\n";
@@ -63,21 +60,34 @@ TEST_P(ControlStream, SendsExactlyTheseBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Menu, ControlStream,
     ::testing::Values(
-        StreamCase{"NoArgumentChoiceFour", {}, "0\n\nFK0\n4\nFK0\n\n",
+        StreamCase{"NoArgumentChoiceFour",
+                   {},
+                   "0\n\nFK0\n4\nFK0\n\n",
                    opening() + menu_choice() + closing(true)},
-        StreamCase{"InteractiveArgument", {"INTERACTIVE"}, "0\n\nFK0\n4\nFK0\n\n",
+        StreamCase{"InteractiveArgument",
+                   {"INTERACTIVE"},
+                   "0\n\nFK0\n4\nFK0\n\n",
                    opening() + menu_choice() + closing(true)},
-        StreamCase{"LeavingTheMenu", {}, "0\n\nFK2\nFK0\n\n",
-                   opening() + menu() + closing(true)},
-        StreamCase{"LeavingTheClosingScreen", {}, "0\n\nFK0\n4\nESC\n",
+        StreamCase{"LeavingTheMenu", {}, "0\n\nFK2\nFK0\n\n", opening() + menu() + closing(true)},
+        StreamCase{"LeavingTheClosingScreen",
+                   {},
+                   "0\n\nFK0\n4\nESC\n",
                    opening() + menu_choice() + closing(false)},
-        StreamCase{"ChoiceOutsideTheMenuShowsTheMenuAgain", {}, "0\n\nFK0\n7\nFK0\n4\nFK0\n\n",
+        StreamCase{"ChoiceOutsideTheMenuShowsTheMenuAgain",
+                   {},
+                   "0\n\nFK0\n7\nFK0\n4\nFK0\n\n",
                    opening() + menu_choice() + menu_choice() + closing(true)},
-        StreamCase{"BlankChoiceIsZeroAndRunsNothing", {}, "0\n\nFK0\n \nFK0\n4\nFK0\n\n",
+        StreamCase{"BlankChoiceIsZeroAndRunsNothing",
+                   {},
+                   "0\n\nFK0\n \nFK0\n4\nFK0\n\n",
                    opening() + menu_choice() + menu_choice() + closing(true)},
-        StreamCase{"LagTimeCalculatorReturnsToTheMenu", {}, "0\n\nFK0\n3\nFK0\n4\nFK0\n\n",
+        StreamCase{"LagTimeCalculatorReturnsToTheMenu",
+                   {},
+                   "0\n\nFK0\n3\nFK0\n4\nFK0\n\n",
                    opening() + menu_choice() + menu_choice() + closing(true)},
-        StreamCase{"LibraryError", {}, "3\n\nFK0\n\n",
+        StreamCase{"LibraryError",
+                   {},
+                   "3\n\nFK0\n\n",
                    cmd("LIBRARY,KORBL.LBR,RC") +
                        "\nLIBRARY ERROR 3\n\nABORT PROGRAM.\nPRESS RETURN.\n" + closing(true)}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -2,15 +2,15 @@
 // program sends them, and whole-file reads and writes.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
-
-#include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace talwen::testing {
 
@@ -25,8 +25,7 @@ class TempDir {
       if (c == '/') c = '_';
     }
     path_ = std::filesystem::temp_directory_path() /
-            ("talwen-" + name + "-" + std::to_string(::getpid()) + "-" +
-             std::to_string(counter++));
+            ("talwen-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

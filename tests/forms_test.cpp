@@ -36,9 +36,8 @@ TEST(Forms, MenuConversationSendsFramedCommandsAndReadsTheReplies) {
 
   EXPECT_EQ(key, "FK0");
   EXPECT_EQ(OP, 1);
-  EXPECT_EQ(s.out.str(),
-            framed("USE,CONTROL.SCR") + "\n" + framed("SCREEN,*") + "\n" + framed("RECOVER,OP") +
-                "\n");
+  EXPECT_EQ(s.out.str(), framed("USE,CONTROL.SCR") + "\n" + framed("SCREEN,*") + "\n" +
+                             framed("RECOVER,OP") + "\n");
 }
 
 TEST(Forms, ShortKeyCodeIsBlankPadded) {
@@ -80,8 +79,7 @@ TEST(Forms, BadRecoverReplyIsAFailureNamingTheCaller) {
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.error(), IoError::bad_field);
     EXPECT_EQ(failure.message(), "INPUT/OUTPUT FAILURE IN FORMS_TEST AT LINE " +
-                                     std::to_string(here.line()) +
-                                     ": ERROR 2, RECOVER ON UNIT 5.");
+                                     std::to_string(here.line()) + ": ERROR 2, RECOVER ON UNIT 5.");
   }
 }
 
@@ -114,8 +112,8 @@ TEST(Forms, MessageWindowRingsTheBellOnlyForErrorsAndWarnings) {
     Session s("ok\n");
     EXPECT_EQ(s.forms.show(c.window, kText, {kBarValue, kBarValue}), "ok");
     const std::string text = "\n\n\n " + kBarText + "        " + kBarText + "  BAD VALUE.\n";
-    EXPECT_EQ(s.out.str(), framed("OPEN," + std::string(c.window)) + (c.bell ? "\n\a" : "") +
-                               text + framed("CLOSE," + std::string(c.window)));
+    EXPECT_EQ(s.out.str(), framed("OPEN," + std::string(c.window)) + (c.bell ? "\n\a" : "") + text +
+                               framed("CLOSE," + std::string(c.window)));
   }
 }
 

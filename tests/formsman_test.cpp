@@ -2,6 +2,8 @@
 // formats, splitting of the program's output) and whole runs of formsman on the fake
 // child program.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,9 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include "child.hpp"
 #include "library.hpp"
@@ -39,15 +38,20 @@ struct ValueCase {
 
 TEST(FormsmanValue, CheckedAgainstTheFieldLayout) {
   const ValueCase cases[] = {
-      {"I2", "12", "12"},       {"I2", "-1", "-1"},     {"I2", " 7 ", "7"},
-      {"I2", "", ""},           {"I2", "   ", ""},      {"I2", "123", nullptr},
-      {"I2", "+12", nullptr},   {"I2", "+", nullptr},   {"I2", "1.", nullptr},
-      {"I2", "X", nullptr},     {"I2", "1 2", nullptr}, {"I3", "+12", "+12"},
-      {"F8.3", "64.", "64."},   {"F8.3", "64", "64"},   {"F8.3", ".5", ".5"},
-      {"F8.3", "-0.25", "-0.25"}, {"F4.2", "1.25", "1.25"}, {"F4.2", "12.25", nullptr},
-      {"F8.3", "1.2.3", nullptr}, {"F8.3", "1e3", nullptr}, {"F8.3", ".", nullptr},
-      {"F8.3", "-", nullptr},   {"A5", "AB C", "AB C"}, {"A5", " AB", " AB"},
-      {"A5", "ABCDEF", nullptr}, {"A1", "", ""},         {"A6", "A\tB", nullptr},
+      {"I2", "12", "12"},         {"I2", "-1", "-1"},
+      {"I2", " 7 ", "7"},         {"I2", "", ""},
+      {"I2", "   ", ""},          {"I2", "123", nullptr},
+      {"I2", "+12", nullptr},     {"I2", "+", nullptr},
+      {"I2", "1.", nullptr},      {"I2", "X", nullptr},
+      {"I2", "1 2", nullptr},     {"I3", "+12", "+12"},
+      {"F8.3", "64.", "64."},     {"F8.3", "64", "64"},
+      {"F8.3", ".5", ".5"},       {"F8.3", "-0.25", "-0.25"},
+      {"F4.2", "1.25", "1.25"},   {"F4.2", "12.25", nullptr},
+      {"F8.3", "1.2.3", nullptr}, {"F8.3", "1e3", nullptr},
+      {"F8.3", ".", nullptr},     {"F8.3", "-", nullptr},
+      {"A5", "AB C", "AB C"},     {"A5", " AB", " AB"},
+      {"A5", "ABCDEF", nullptr},  {"A1", "", ""},
+      {"A6", "A\tB", nullptr},
   };
   for (const ValueCase& c : cases) {
     const auto layout = parse_field_layout(c.layout);
@@ -145,19 +149,19 @@ TEST(FormsmanLibrary, KorblLibraryHasTheForms) {
     int rows;
   };
   const Expect fields[] = {
-      {"CONTROL.SCR", "OP", "I1", 0},    {"BANNER2.SCR", "JUNK", "A1", 0},
-      {"EDATA.SCR", "OUT1", "A10", 0},   {"GLOBAL.SCR", "TBA", "F10.3", 0},
-      {"MG.SCR", "DSW", "A1", 0},        {"NOP.SCR", "NOP", "I1", 0},
-      {"PDATA.SCR", "METOUT", "A1", 0},  {"SBASIN.SCR", "SIR", "F4.2", 0},
-      {"MSB.SCR", "SIR", "F5.2", 0},     {"COMB.SCR", "MSG2", "A50", 0},
-      {"ROUTE0.SCR", "KR", "I1", 0},     {"MR1.SCR", "Q", "F7.2", 10},
+      {"CONTROL.SCR", "OP", "I1", 0},       {"BANNER2.SCR", "JUNK", "A1", 0},
+      {"EDATA.SCR", "OUT1", "A10", 0},      {"GLOBAL.SCR", "TBA", "F10.3", 0},
+      {"MG.SCR", "DSW", "A1", 0},           {"NOP.SCR", "NOP", "I1", 0},
+      {"PDATA.SCR", "METOUT", "A1", 0},     {"SBASIN.SCR", "SIR", "F4.2", 0},
+      {"MSB.SCR", "SIR", "F5.2", 0},        {"COMB.SCR", "MSG2", "A50", 0},
+      {"ROUTE0.SCR", "KR", "I1", 0},        {"MR1.SCR", "Q", "F7.2", 10},
       {"ROUTE1A.SCR", "SELEV", "F6.2", 10}, {"ROUTE2.SCR", "NS", "I2", 0},
-      {"MR3.SCR", "WD", "F5.2", 0},      {"ROUTE4.SCR", "Y", "F6.1", 8},
-      {"MR5A.SCR", "EL", "F6.1", 10},    {"II.SCR", "D", "F8.3", 18},
-      {"MBN.SCR", "Y", "F8.3", 6},       {"LAG1.SCR", "LT", "A1", 0},
-      {"LAG2.SCR", "SB", "F8.4", 0},     {"ML3.SCR", "Q", "F6.2", 4},
-      {"LAG3A.SCR", "TY", "A1", 6},      {"NPMAIN.SCR", "SWA", "A4", 0},
-      {"NLAG1.SCR", "ISWII", "A1", 0},   {"NLAG2.SCR", "CL", "F5.3", 0},
+      {"MR3.SCR", "WD", "F5.2", 0},         {"ROUTE4.SCR", "Y", "F6.1", 8},
+      {"MR5A.SCR", "EL", "F6.1", 10},       {"II.SCR", "D", "F8.3", 18},
+      {"MBN.SCR", "Y", "F8.3", 6},          {"LAG1.SCR", "LT", "A1", 0},
+      {"LAG2.SCR", "SB", "F8.4", 0},        {"ML3.SCR", "Q", "F6.2", 4},
+      {"LAG3A.SCR", "TY", "A1", 6},         {"NPMAIN.SCR", "SWA", "A4", 0},
+      {"NLAG1.SCR", "ISWII", "A1", 0},      {"NLAG2.SCR", "CL", "F5.3", 0},
       {"MNL3.SCR", "S", "F6.4", 4},
   };
   for (const Expect& e : fields) {
@@ -168,9 +172,9 @@ TEST(FormsmanLibrary, KorblLibraryHasTheForms) {
     EXPECT_EQ(field->layout.text(), e.layout) << e.form << " " << e.field;
     EXPECT_EQ(field->rows, e.rows) << e.form << " " << e.field;
   }
-  for (const char* form : {"BANNER1.SCR", "BLANK.SCR", "ROUTE1.SCR", "ROUTE3.SCR", "MR4.SCR",
-                           "ROUTE5.SCR", "MR5.SCR", "ROUTE5A.SCR", "MR1A.SCR", "MII.SCR",
-                           "BN.SCR", "LAG3.SCR", "ML3A.SCR", "NLAG3.SCR"}) {
+  for (const char* form :
+       {"BANNER1.SCR", "BLANK.SCR", "ROUTE1.SCR", "ROUTE3.SCR", "MR4.SCR", "ROUTE5.SCR", "MR5.SCR",
+        "ROUTE5A.SCR", "MR1A.SCR", "MII.SCR", "BN.SCR", "LAG3.SCR", "ML3A.SCR", "NLAG3.SCR"}) {
     EXPECT_NE(library.form(form), nullptr) << form;
   }
   for (const char* window : {"BLANKE.SCR", "BLANKW.SCR", "MSG.SCR"}) {
@@ -275,7 +279,8 @@ TEST(FormsmanSplitter, CommandsAndLinesInAnyChunks) {
       "\x13\xFF\x01USE,NOP.SCR\x01"
       "\n\n\n\xBA LAST\n"
       "\x13\xFF\x01SCREEN,*\x01\n"
-      "PROMPT: \x13\xFF\x01" "CLOSE,W\x01\n"
+      "PROMPT: \x13\xFF\x01"
+      "CLOSE,W\x01\n"
       "\n\x13\xFF\x01RECOVER,A,          1\x01\n"
       "tail";
   const std::string expected =
@@ -293,7 +298,10 @@ TEST(FormsmanSplitter, PartialLineIsTakenOnceAtARead) {
   splitter.feed("\x13\xFF\x01OPEN,W\x01\nQUESTION: ", events);
   EXPECT_EQ(splitter.take_partial(), "QUESTION: ");
   // The user's reply ended the line: the next record starts a line of its own.
-  splitter.feed("\x13\xFF\x01" "CLOSE,W\x01", events);
+  splitter.feed(
+      "\x13\xFF\x01"
+      "CLOSE,W\x01",
+      events);
   splitter.finish(events);
   EXPECT_EQ(describe(events), "C[OPEN,W]C[CLOSE,W]");
 }
@@ -310,7 +318,7 @@ struct Outcome {
 
 // Runs `argv` with `input` on its standard input; kills it after `limit`.
 Outcome run_process(const std::vector<std::string>& argv, const std::string& input,
-                std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) {
+                    std::chrono::milliseconds limit = std::chrono::milliseconds(15000)) {
   int in[2], out[2], err[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0 || ::pipe(err) != 0) {
     ADD_FAILURE() << "pipe";
@@ -409,9 +417,10 @@ class FormsmanRun : public ::testing::Test {
 
   // formsman with `script` (none: interactive mode with `input`) on the fake child.
   Outcome formsman(const char* script, const std::vector<std::string>& child,
-               const std::string& input = {}) {
-    std::vector<std::string> argv = {FORMSMAN_EXE, "--library-dir", dir_.string(),
-                                     "--transcript", path("transcript"), "--log", path("log")};
+                   const std::string& input = {}) {
+    std::vector<std::string> argv = {FORMSMAN_EXE,   "--library-dir",    dir_.string(),
+                                     "--transcript", path("transcript"), "--log",
+                                     path("log")};
     if (script) {
       write("script", script);
       argv.insert(argv.end(), {"--script", path("script")});
@@ -430,8 +439,8 @@ TEST_F(FormsmanRun, AcceptedFormAnswersRecoverWithItsValues) {
   const Outcome run = formsman(
       "library\n"
       "screen FORM.SCR FK0 A=12 T(2)=3.5 S=\"AB C\"\n",
-      {"lib:TEST.LBR", "use:FORM.SCR", "text:TITLE LINE", "screen", "recover:A",
-       "recover:T,2", "recover:T,1", "recover:S"});
+      {"lib:TEST.LBR", "use:FORM.SCR", "text:TITLE LINE", "screen", "recover:A", "recover:T,2",
+       "recover:T,1", "recover:S"});
   EXPECT_EQ(run.status, 0) << run.err;
   // The title line belongs to the form; the replies are plain output.
   EXPECT_EQ(run.out, "got: 0\ngot: FK0\ngot: 12\ngot: 3.5\ngot: \ngot: AB C\n");
@@ -445,8 +454,8 @@ TEST_F(FormsmanRun, FormKeepsItsValuesBetweenShowings) {
       "screen FORM.SCR leave\n"
       "screen OTHER.SCR FK0 N=1\n"
       "screen FORM.SCR FK0 S=x\n",
-      {"lib:TEST.LBR", "use:FORM.SCR", "screen", "recover:A", "screen", "use:OTHER.SCR",
-       "screen", "use:FORM.SCR", "screen", "recover:A", "recover:S"});
+      {"lib:TEST.LBR", "use:FORM.SCR", "screen", "recover:A", "screen", "use:OTHER.SCR", "screen",
+       "use:FORM.SCR", "screen", "recover:A", "recover:S"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "got: 0\ngot: FK0\ngot: 5\ngot: FK1\ngot: FK0\ngot: FK0\ngot: 5\ngot: x\n");
 }
@@ -464,7 +473,8 @@ TEST_F(FormsmanRun, WindowReplyIsSentOnlyWhenTheProgramReads) {
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string log = read("log");
   EXPECT_THAT(log, HasSubstr("|   \u2551        \u2551  QUESTION\n"));
-  EXPECT_THAT(log, HasSubstr("? (window BLANKE.SCR)   \u2551        \u2551  ANSWER: \n< 7\n| got: 7\n"));
+  EXPECT_THAT(log,
+              HasSubstr("? (window BLANKE.SCR)   \u2551        \u2551  ANSWER: \n< 7\n| got: 7\n"));
   EXPECT_THAT(log, HasSubstr("| got: 2\n"));
   EXPECT_EQ(log.find("EARLY"), std::string::npos) << log;
   // Window text is not plain output.
@@ -543,8 +553,7 @@ TEST_F(FormsmanRun, ScriptErrorsNameTheLineAndWhatTheProgramAsked) {
        "the next is: reply x"},
       {"screen FORM.SCR FK0\n", shown,
        "script line 1: program sent LIBRARY,TEST.LBR,RC but the step expects screen FORM.SCR"},
-      {"library\nscreen FORM.SCR FK0 Z=1\n", shown,
-       "script line 2: form FORM.SCR has no field Z"},
+      {"library\nscreen FORM.SCR FK0 Z=1\n", shown, "script line 2: form FORM.SCR has no field Z"},
       {"library\nscreen FORM.SCR FK0 T=1\n", shown,
        "script line 2: field T of FORM.SCR is a table of rows 1 to 3: give T(ROW)=VALUE"},
       {"library\nscreen FORM.SCR FK0\n", with({"recover:Z"}),
@@ -553,9 +562,11 @@ TEST_F(FormsmanRun, ScriptErrorsNameTheLineAndWhatTheProgramAsked) {
        "script line 2: program sent RECOVER,T,          4 but T of FORM.SCR has rows 1 to 3"},
       {"library\nscreen FORM.SCR FK0\n", with({"recover:A,1"}),
        "script line 2: program sent RECOVER,A,          1 but A of FORM.SCR is not a table"},
-      {"library\n", {"lib:TEST.LBR", "use:NONE.SCR"},
+      {"library\n",
+       {"lib:TEST.LBR", "use:NONE.SCR"},
        "script line 1: program sent USE,NONE.SCR but library TEST.LBR has no form NONE.SCR"},
-      {"library\n", {"lib:TEST.LBR", "close:BLANKE.SCR"},
+      {"library\n",
+       {"lib:TEST.LBR", "close:BLANKE.SCR"},
        "script line 1: program sent CLOSE,BLANKE.SCR but window BLANKE.SCR is not open"},
   };
   for (const Case& c : cases) {
@@ -567,9 +578,9 @@ TEST_F(FormsmanRun, ScriptErrorsNameTheLineAndWhatTheProgramAsked) {
 }
 
 TEST_F(FormsmanRun, TextAfterAFormWithoutScreenIsPlainOutput) {
-  const Outcome run = formsman("library\n", {"lib:TEST.LBR", "use:OTHER.SCR", "text:working",
-                                             "open:BLANKE.SCR", "close:BLANKE.SCR",
-                                             "use:OTHER.SCR", "text:done"});
+  const Outcome run =
+      formsman("library\n", {"lib:TEST.LBR", "use:OTHER.SCR", "text:working", "open:BLANKE.SCR",
+                             "close:BLANKE.SCR", "use:OTHER.SCR", "text:done"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "got: 0\nworking\ndone\n");
 }
@@ -590,13 +601,13 @@ TEST_F(FormsmanRun, LibraryStatus) {
     const char* reply;
   };
   const Case cases[] = {
-      {"TEST.LBR", "library", "got: 0"},  {"NOPE.LBR", "library", "got: 1"},
-      {"BAD.LBR", "library", "got: 2"},   {"TEST.LBR", "library 4", "got: 4"},
+      {"TEST.LBR", "library", "got: 0"},   {"NOPE.LBR", "library", "got: 1"},
+      {"BAD.LBR", "library", "got: 2"},    {"TEST.LBR", "library 4", "got: 4"},
       {"NOPE.LBR", "library 0", "got: 0"},
   };
   for (const Case& c : cases) {
-    const Outcome run = formsman((std::string(c.step) + "\n").c_str(),
-                             {std::string("lib:") + c.file});
+    const Outcome run =
+        formsman((std::string(c.step) + "\n").c_str(), {std::string("lib:") + c.file});
     EXPECT_EQ(run.status, 0) << c.file << " " << c.step << "\n" << run.err;
     EXPECT_EQ(run.out, std::string(c.reply) + "\n") << c.file << " " << c.step;
   }
@@ -625,12 +636,12 @@ TEST_F(FormsmanRun, InteractiveAsksEachFieldAndEndsWithTheInput) {
       "x\n"    // not a key choice: asked again
       "\n"     // accept
       "ok\n";  // the window's reply; then the input ends
-  const Outcome run = formsman(nullptr,
-                           {"lib:TEST.LBR", "use:FORM.SCR", "text:TITLE LINE", "screen",
-                            "recover:A", "recover:T,1", "open:BLANKE.SCR", "bell",
-                            "text:\xBA hi", "prompt:ANSWER: ", "read", "close:BLANKE.SCR",
-                            "read"},
-                           input);
+  const Outcome run =
+      formsman(nullptr,
+               {"lib:TEST.LBR", "use:FORM.SCR", "text:TITLE LINE", "screen", "recover:A",
+                "recover:T,1", "open:BLANKE.SCR", "bell", "text:\xBA hi", "prompt:ANSWER: ", "read",
+                "close:BLANKE.SCR", "read"},
+               input);
   EXPECT_EQ(run.status, 3) << run.err;  // the child's own end of input
   EXPECT_THAT(run.out, HasSubstr("=== FORM.SCR: TEST FORM ===\nTITLE LINE\n"));
   EXPECT_THAT(run.out, HasSubstr("a number []:   \"123\" does not fit I2; enter it again.\n"));

@@ -32,9 +32,9 @@ TEST_P(RoutePlaceholder, TellsTheUserAndTakesTheNextOperation) {
   const std::string bar(1, kBar);
   EXPECT_EQ(out.str().substr(0, out.str().find(cmd("USE,NOP.SCR"))),
             cmd("OPEN,BLANKE.SCR") + "\n\a\n\n\n\n\n\n\n\n " + bar + "        " + bar +
-                "  ROUTING REACH ENTRY IS NOT AVAILABLE IN THIS VERSION.\n\n " + bar +
-                "        " + bar + "  PRESS RETURN TO CHOOSE ANOTHER OPERATION.\n" +
-                cmd("CLOSE,BLANKE.SCR") + "\n");
+                "  ROUTING REACH ENTRY IS NOT AVAILABLE IN THIS VERSION.\n\n " + bar + "        " +
+                bar + "  PRESS RETURN TO CHOOSE ANOTHER OPERATION.\n" + cmd("CLOSE,BLANKE.SCR") +
+                "\n");
   EXPECT_TRUE(run.units.is_open(7) == false);
 }
 

@@ -66,7 +66,8 @@ void CONTROL(Talwen& run, const std::vector<std::string>& args) {
       throw IoFailure(IoError::bad_field, "READ", kConsoleUnit);
     }
     if (status > 0) {
-      static const Layout kLibraryError(R"((" LIBRARY ERROR ",I1//" ABORT PROGRAM."/" PRESS RETURN."))");
+      static const Layout kLibraryError(
+          R"((" LIBRARY ERROR ",I1//" ABORT PROGRAM."/" PRESS RETURN."))");
       run.console.write(kLibraryError, {status});
       run.console.read_line();
       closing_screen(run);

@@ -13,8 +13,7 @@ struct Talwen;
 struct SbasinState {};
 
 void SBASIN(Talwen& run, std::int32_t& MODE, std::int32_t& IOUT, std::int32_t& LINES,
-            std::int32_t& MAXLIN, std::int32_t& IWARN, std::int32_t& ISWSRU,
-            std::int32_t& IBATCH, std::int32_t& METRIC, std::int32_t& METOUT,
-            std::int32_t& PIUI);
+            std::int32_t& MAXLIN, std::int32_t& IWARN, std::int32_t& ISWSRU, std::int32_t& IBATCH,
+            std::int32_t& METRIC, std::int32_t& METOUT, std::int32_t& PIUI);
 
 }  // namespace talwen

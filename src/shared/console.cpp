@@ -45,8 +45,7 @@ void Console::check_output(std::source_location where) {
   if (!out_) throw IoFailure(IoError::write_failed, "WRITE", kConsoleUnit, where);
 }
 
-void Console::write_record(std::string_view record, bool stay_on_line,
-                           std::source_location where) {
+void Console::write_record(std::string_view record, bool stay_on_line, std::source_location where) {
   const char control = record.empty() ? ' ' : record.front();
   const std::string_view text = record.empty() ? record : record.substr(1);
   switch (control) {

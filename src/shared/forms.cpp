@@ -21,8 +21,7 @@ void open_and_fill(Forms& forms, std::string_view window, const Layout& text,
   forms.open(window, where);
   if (window == kErrorWindow || window == kWarningWindow) {
     const char bell_record[] = {' ', kBell};
-    forms.console().write_record(std::string_view(bell_record, sizeof bell_record), false,
-                                 where);
+    forms.console().write_record(std::string_view(bell_record, sizeof bell_record), false, where);
   }
   forms.console().write(text, values, where);
 }
@@ -55,8 +54,8 @@ void Forms::recover(std::string_view field, const Layout& layout, Target target,
   }
 }
 
-void Forms::recover(std::string_view field, std::int32_t row, const Layout& layout,
-                    Target target, std::source_location where) {
+void Forms::recover(std::string_view field, std::int32_t row, const Layout& layout, Target target,
+                    std::source_location where) {
   // The row goes out as a free-form integer: right-justified in 11 columns.
   console_.write_free({kPrefix, "RECOVER,", field, ",", row, kSuffix}, where);
   if (console_.read(layout, {target}, where) != ReadStatus::ok) {
@@ -77,8 +76,8 @@ void Forms::close(std::string_view window, std::source_location where) {
   console_.write_free({kPrefix, "CLOSE,", window, kSuffix}, where);
 }
 
-std::string Forms::show(std::string_view window, const Layout& text,
-                        std::span<const Value> values, std::source_location where) {
+std::string Forms::show(std::string_view window, const Layout& text, std::span<const Value> values,
+                        std::source_location where) {
   open_and_fill(*this, window, text, values, where);
   std::string reply = console_.read_line(where);
   close(window, where);
@@ -91,8 +90,7 @@ std::string Forms::show(std::string_view window, const Layout& text,
 }
 
 void Forms::ask(std::string_view window, const Layout& text, std::span<const Value> values,
-                const Layout& reply, std::span<const Target> targets,
-                std::source_location where) {
+                const Layout& reply, std::span<const Target> targets, std::source_location where) {
   // Each showing reads one more line, and the end of input throws, so this ends.
   for (;;) {
     open_and_fill(*this, window, text, values, where);

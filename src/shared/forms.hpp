@@ -28,8 +28,7 @@ class Forms {
   Console& console() { return console_; }
 
   // Sends one framed command. `where` names the caller in a failure message.
-  void command(std::string_view text,
-               std::source_location where = std::source_location::current());
+  void command(std::string_view text, std::source_location where = std::source_location::current());
   void use(std::string_view form, std::source_location where = std::source_location::current());
   // Sends "SCREEN,*" and returns the 3-character key code ("FK0" = accept).
   std::string screen(std::source_location where = std::source_location::current());
@@ -44,17 +43,14 @@ class Forms {
   std::string recover_line(std::string_view field,
                            std::source_location where = std::source_location::current());
 
-  void open(std::string_view window,
-            std::source_location where = std::source_location::current());
-  void close(std::string_view window,
-             std::source_location where = std::source_location::current());
+  void open(std::string_view window, std::source_location where = std::source_location::current());
+  void close(std::string_view window, std::source_location where = std::source_location::current());
 
   // Shows a message window: "OPEN", the bell record for error and warning windows, the
   // text written through `text`, one reply line, "CLOSE". Returns the reply.
   std::string show(std::string_view window, const Layout& text, std::span<const Value> values,
                    std::source_location where = std::source_location::current());
-  std::string show(std::string_view window, const Layout& text,
-                   std::initializer_list<Value> values,
+  std::string show(std::string_view window, const Layout& text, std::initializer_list<Value> values,
                    std::source_location where = std::source_location::current());
   // As show(), for a question whose reply is read with `reply`: a reply that does not read
   // (a mistyped letter where a digit is wanted) shows the window again.

@@ -13,12 +13,12 @@ namespace talwen {
 
 // Error numbers of input and output failures.
 enum class IoError : std::int32_t {
-  end_of_input = 1,    // console input or a file ended where a record was needed
-  bad_field = 2,       // a field did not read with its layout
-  cannot_open = 3,     // a file could not be opened
-  write_failed = 4,    // a record could not be written
-  unit_not_open = 5,   // a read or write on a unit that is not open
-  read_failed = 6,     // a file could not be read (not its end: a failure of the system)
+  end_of_input = 1,   // console input or a file ended where a record was needed
+  bad_field = 2,      // a field did not read with its layout
+  cannot_open = 3,    // a file could not be opened
+  write_failed = 4,   // a record could not be written
+  unit_not_open = 5,  // a read or write on a unit that is not open
+  read_failed = 6,    // a file could not be read (not its end: a failure of the system)
 };
 
 // Thrown to end the run with the input/output failure message.

@@ -16,21 +16,21 @@ namespace talwen {
 // One edit descriptor of a parsed layout.
 struct Descriptor {
   enum class Kind {
-    integer,    // Iw or Iw.m
-    real,       // Fw.d
-    text,       // Aw, or A alone (width 0)
-    blanks,     // nX
-    literal,    // "text"
-    slash,      // / : end of record
-    group_open, // start of a parenthesised group; `repeat` is its count
-    group_close // end of the group opened at index `match`
+    integer,     // Iw or Iw.m
+    real,        // Fw.d
+    text,        // Aw, or A alone (width 0)
+    blanks,      // nX
+    literal,     // "text"
+    slash,       // / : end of record
+    group_open,  // start of a parenthesised group; `repeat` is its count
+    group_close  // end of the group opened at index `match`
   };
   Kind kind;
-  int repeat = 1; // repeat count of a data descriptor or group
-  int width = 0;  // w (n for nX)
-  int digits = 0; // m of Iw.m, d of Fw.d; -1 when Iw has no .m
-  std::string text; // the literal, with doubled quotes made single
-  int match = -1;   // for group_open/group_close: index of the other parenthesis
+  int repeat = 1;    // repeat count of a data descriptor or group
+  int width = 0;     // w (n for nX)
+  int digits = 0;    // m of Iw.m, d of Fw.d; -1 when Iw has no .m
+  std::string text;  // the literal, with doubled quotes made single
+  int match = -1;    // for group_open/group_close: index of the other parenthesis
 };
 
 // A parsed layout. Construction throws std::invalid_argument on a malformed text, so a
@@ -60,7 +60,7 @@ using Value = std::variant<std::int32_t, float, std::string_view>;
 // The records produced by one write, without line ends.
 struct Records {
   std::vector<std::string> lines;
-  bool stay_on_line = false; // the last line gets no line end
+  bool stay_on_line = false;  // the last line gets no line end
 };
 
 // Writes `values` through `layout` into `out` (cleared first; its capacity is reused).
@@ -77,7 +77,7 @@ std::string fixed_text(std::string_view text, std::size_t n);
 // A text variable of fixed length that receives an A field.
 struct Text {
   std::string* s;
-  std::size_t len; // the variable's declared length; *s is resized to it
+  std::size_t len;  // the variable's declared length; *s is resized to it
 };
 
 // Where a read puts one field's value.
@@ -85,8 +85,8 @@ using Target = std::variant<std::int32_t*, float*, Text>;
 
 enum class ReadStatus {
   ok,
-  end_of_file, // the record source ran out
-  bad_field    // a field did not read with its descriptor (a letter in a number, ...)
+  end_of_file,  // the record source ran out
+  bad_field     // a field did not read with its descriptor (a letter in a number, ...)
 };
 
 // Supplies the next record of a read; returns false at the end of the file.

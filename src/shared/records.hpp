@@ -39,8 +39,8 @@ struct Cards {
   std::int32_t NCARD = 0;
   std::array<std::string, kCapacity> CID;    // columns 1-2 of each held card
   std::array<std::string, kCapacity> CTEXT;  // columns 3-80 of each held card
-  std::int32_t MINLAG = 0;  // minimum subbasin lag, minutes
-  float MAXLAG = 0;         // maximum recommended subbasin lag, hours
+  std::int32_t MINLAG = 0;                   // minimum subbasin lag, minutes
+  float MAXLAG = 0;                          // maximum recommended subbasin lag, hours
 };
 
 // Combine counters.
@@ -78,20 +78,20 @@ struct Subcom {
 struct Subext {
   // Share of land-use class 1..18 (second index) on soil group B, C, D (first index).
   std::array<std::array<float, 18>, 3> LUSHR{};
-  float AVIMP = 0;  // area-weighted impervious fraction
-  float AVINF = 0;  // area-weighted loss rate, inches or millimetres per hour
+  float AVIMP = 0;              // area-weighted impervious fraction
+  float AVINF = 0;              // area-weighted loss rate, inches or millimetres per hour
   std::string SID = blanks(6);  // subbasin identifier
-  float XIMP = 0;    // percent impervious as a real
-  float INLOSS = 0;  // initial loss, inches or millimetres
+  float XIMP = 0;               // percent impervious as a real
+  float INLOSS = 0;             // initial loss, inches or millimetres
 };
 
 // Lag computation data of the current subbasin.
 struct Lagcom {
   static constexpr int kReaches = 100;
-  float CL = 0;   // watercourse length
-  float XLC = 0;  // length to the centroid
-  float SB = 0;   // basin slope
-  float BN = 0;   // basin "n"
+  float CL = 0;                                  // watercourse length
+  float XLC = 0;                                 // length to the centroid
+  float SB = 0;                                  // basin slope
+  float BN = 0;                                  // basin "n"
   std::array<std::array<float, 18>, 2> BNSHR{};  // developed and natural share of each class
   std::string LT = blanks(1);                    // lag method "N" or "C"
   std::array<std::string, kReaches> TY;          // reach type, texts of 1
@@ -101,11 +101,11 @@ struct Lagcom {
   std::array<float, kReaches> Q{};               // flow
   std::array<float, kReaches> XN{};              // Manning n
   std::string LU = blanks(1);                    // overland land use
-  float SO = 0;  // overland slope
-  float LG = 0;  // gutter length
-  float SG = 0;  // gutter slope
-  float SS = 0;  // the stored SS value
-  std::int32_t NR = 0;  // number of reaches
+  float SO = 0;                                  // overland slope
+  float LG = 0;                                  // gutter length
+  float SG = 0;                                  // gutter slope
+  float SS = 0;                                  // the stored SS value
+  std::int32_t NR = 0;                           // number of reaches
   Lagcom() { TY.fill(blanks(1)); }
 };
 
@@ -118,6 +118,5 @@ struct Stormc {
   std::int32_t JXMIN = 0;           // time interval of the "PI" cards, minutes
   float ASPECT = 0;                 // aspect ratio of the storm ellipse
 };
-
 
 }  // namespace talwen

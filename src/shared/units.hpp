@@ -50,11 +50,9 @@ class Unit {
 
   // Reads the next record (without its line end; a lone LF or a last line without an end
   // also counts as a record end).
-  UnitRead read(std::string& record,
-                std::source_location where = std::source_location::current());
+  UnitRead read(std::string& record, std::source_location where = std::source_location::current());
   // Writes a record at the current position; everything after it is gone.
-  void write(std::string_view record,
-             std::source_location where = std::source_location::current());
+  void write(std::string_view record, std::source_location where = std::source_location::current());
   // Steps back one record (nothing at the start of the file); after a read that found the
   // end, it stands before the last record.
   void backspace(std::source_location where = std::source_location::current());
@@ -88,8 +86,7 @@ class UnitTable {
   bool is_open(std::int32_t number) const;
   // Commits the unit's writes (Unit::close). Closing every unit goes on past a failure
   // and throws the first one at the end.
-  void close(std::int32_t number,
-             std::source_location where = std::source_location::current());
+  void close(std::int32_t number, std::source_location where = std::source_location::current());
   void close_all(std::source_location where = std::source_location::current());
   // Closes without committing: the file stays as it was at open. The destructor discards
   // every unit still open, so a run that ends by an exception changes no file.
@@ -97,8 +94,7 @@ class UnitTable {
   void discard_all();
 
   // The open unit (IoFailure(unit_not_open) with the operation "ACCESS" when it is not).
-  Unit& unit(std::int32_t number,
-             std::source_location where = std::source_location::current());
+  Unit& unit(std::int32_t number, std::source_location where = std::source_location::current());
 
   // Record operations with the failure rules above. `where` names the caller in the
   // failure message.
@@ -106,8 +102,7 @@ class UnitTable {
                 std::source_location where = std::source_location::current());
   void write(std::int32_t number, std::string_view record,
              std::source_location where = std::source_location::current());
-  void backspace(std::int32_t number,
-                 std::source_location where = std::source_location::current());
+  void backspace(std::int32_t number, std::source_location where = std::source_location::current());
   void rewind(std::int32_t number, std::source_location where = std::source_location::current());
 
   // Writes values through a layout (one record per line of the result).
@@ -119,8 +114,7 @@ class UnitTable {
   // returned as bad_field for the caller to handle.
   ReadStatus read(std::int32_t number, const Layout& layout, std::span<const Target> targets,
                   std::source_location where = std::source_location::current());
-  ReadStatus read(std::int32_t number, const Layout& layout,
-                  std::initializer_list<Target> targets,
+  ReadStatus read(std::int32_t number, const Layout& layout, std::initializer_list<Target> targets,
                   std::source_location where = std::source_location::current());
 
   const std::filesystem::path& directory() const { return directory_; }
