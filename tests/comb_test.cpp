@@ -16,14 +16,12 @@
 namespace talwen {
 namespace {
 
+using testing::box_line;
+
 using testing::cmd;
 using testing::crlf;
 using testing::read_file;
 using testing::TempDir;
-
-std::string box_line(std::string_view text) {
-  return std::string(" ") + kBar + std::string(8, ' ') + kBar + "  " + std::string(text);
-}
 
 // The combine form loaded and shown: "USE", fifteen empty lines, the count line, "SCREEN".
 std::string count_line(int navail) {

@@ -48,6 +48,13 @@ inline std::string cmd(std::string_view text) {
   return "\x13\xFF\x01" + std::string(text) + "\x01";
 }
 
+// A window text line as the console shows it: the control blank, the box character in
+// record columns 3 and 12, the text from column 15.
+inline std::string box_line(std::string_view text) {
+  const char bar = static_cast<char>(186);
+  return std::string(" ") + bar + std::string(8, ' ') + bar + "  " + std::string(text);
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

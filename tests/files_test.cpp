@@ -16,6 +16,8 @@
 namespace talwen {
 namespace {
 
+using testing::box_line;
+
 using testing::cmd;
 using testing::crlf;
 using testing::read_file;
@@ -24,10 +26,6 @@ using testing::write_file;
 
 // One window line as it appears on the console: the box character in record columns 3
 // and 12 (the line-control blank of column 1 is not shown), the text from column 15.
-std::string box_line(std::string_view text) {
-  return std::string(" ") + kBar + std::string(8, ' ') + kBar + "  " + std::string(text);
-}
-
 // A window as shown by FILES: "OPEN", the bell, seven empty lines, the lines (each but a
 // stay-on-line last one ending with a line end), "CLOSE".
 std::string window(std::string_view file, const std::vector<std::string>& lines,

@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::int32_t kIntermediateUnit = 7;
 
-bool all_blank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
 // Too few subbasin hydrographs: asks for another operation in an error window and keeps
 // asking, below the question, until the answer is 1, 2, 4 or 5.
 void refuse(Talwen& run) {

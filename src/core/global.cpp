@@ -97,8 +97,6 @@ std::string fixed(std::string_view text, std::size_t length) {
   return s;
 }
 
-bool all_blank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 // The month text of the run date (the clock always gives 1..12).
 std::string_view month_text(std::int32_t IMONTH) {
   return IMONTH >= 1 && IMONTH <= 12 ? at(MONTHS, IMONTH) : MONTHS[0];

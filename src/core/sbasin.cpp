@@ -258,7 +258,7 @@ void enter(Talwen& run, std::int32_t METRIC) {
 
   UnitTable& units = run.units;
   write_kk_card(units, kIntermediateFile, X.SID);
-  if (MSG.find_first_not_of(' ') != std::string::npos) {
+  if (!all_blank(MSG)) {
     write_km_card(units, kIntermediateFile, MSG);
   }
   apply_lag_limits(run);

@@ -17,10 +17,6 @@ constexpr std::size_t kNameLength = 10;
 constexpr std::size_t kExtLength = 3;
 constexpr std::size_t kFileNameLength = 14;
 
-bool all_blank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
-}
-
 // Text comparison with the shorter operand padded with blanks.
 bool same_text(std::string_view a, std::string_view b) {
   const std::size_t n = std::max(a.size(), b.size());

@@ -74,6 +74,11 @@ Records format(const Layout& layout, std::span<const Value> values);
 // declared length n holds, which an An field then writes left-justified.
 std::string fixed_text(std::string_view text, std::size_t n);
 
+// True when a text holds only blanks (or nothing): an empty field of a form or a card.
+inline bool all_blank(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 // A text variable of fixed length that receives an A field.
 struct Text {
   std::string* s;
