@@ -22,6 +22,7 @@
 #include "intfile.hpp"
 #include "iofail.hpp"
 #include "talwen.hpp"
+#include "whole.hpp"
 
 namespace talwen {
 namespace {
@@ -29,14 +30,6 @@ namespace {
 constexpr std::int32_t kIntermediateFile = 7;
 constexpr std::int32_t kMaxLin = 52;  // lines of a summary page
 constexpr std::int32_t kMaxReaches = Lagcom::kReaches;
-
-// The whole part of `v`, saturated at the 32-bit range; NaN gives 0.
-std::int32_t whole(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-  if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
 
 // Soil group 1, 2, 3 of a soil letter B, C, D (either case); 0 for any other letter.
 std::size_t soil_group(std::string_view letter) {

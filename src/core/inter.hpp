@@ -9,11 +9,6 @@ namespace talwen {
 
 struct Talwen;
 
-// INTER's own values, kept from one call to the next: none. Every call is one pass over the
-// intermediate file that starts afresh; what it leaves for later lives in the shared
-// records (CARDS, SUBCOM, SUBEXT, LAGCOM).
-struct InterState {};
-
 void INTER(Talwen& run, std::int32_t& MODE, std::string& KKTEXT, std::int32_t& IOUT,
            std::int32_t& LINES, std::int32_t& IWARN, std::int32_t& ISWSRU, std::int32_t& IBATCH,
            std::int32_t& METRIC, std::int32_t& METOUT);

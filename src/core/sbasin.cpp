@@ -18,6 +18,7 @@
 #include "storm.hpp"
 #include "talwen.hpp"
 #include "unitgraph.hpp"
+#include "whole.hpp"
 
 namespace talwen {
 namespace {
@@ -30,15 +31,6 @@ constexpr std::int32_t kSummaryFile = 8;
 constexpr std::array<float, 8> LOSS = {0.40f, 0.25f, 0.20f, 0.15f, 0.12f, 0.10f, 0.08f, 0.06f};
 
 float initial_loss(std::int32_t IRI) { return LOSS.at(static_cast<std::size_t>(IRI - 1)); }
-
-// The whole part of `v`, saturated at the 32-bit range (a value that big is printed as
-// asterisks anyway); NaN gives 0.
-std::int32_t whole(float v) {
-  if (std::isnan(v)) return 0;
-  if (v >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-  if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(v);
-}
 
 // True when `value` prints through the one-field layout `field` without asterisks.
 bool fits(const Layout& field, float value) {

@@ -8,10 +8,6 @@ namespace talwen {
 
 struct Talwen;
 
-// SBASIN's own values, kept from one call to the next: none. What one subbasin leaves for
-// the next (PREVPI, NHYD, SUMA) lives in the shared records.
-struct SbasinState {};
-
 void SBASIN(Talwen& run, std::int32_t& MODE, std::int32_t& IOUT, std::int32_t& LINES,
             std::int32_t& MAXLIN, std::int32_t& IWARN, std::int32_t& ISWSRU, std::int32_t& IBATCH,
             std::int32_t& METRIC, std::int32_t& METOUT, std::int32_t& PIUI);

@@ -1,5 +1,5 @@
-// One run of TALWEN: the shared run state plus the values each module of the preprocessor
-// keeps from one call to the next.
+// One run of TALWEN: the shared run state plus the values GLOBAL keeps from one call to the
+// next (the other modules keep nothing of their own between calls).
 #pragma once
 
 #include "comb.hpp"
@@ -15,10 +15,6 @@ struct Talwen : RunContext {
   using RunContext::RunContext;
 
   GlobalState global;
-  SbasinState sbasin;
-  InterState inter;
-  RouteState route;
-  CombState comb;
 };
 
 }  // namespace talwen
