@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
+#include <tuple>
 
 #include "tokens.hpp"
 
@@ -71,6 +73,13 @@ const std::string& FormValues::get(const std::string& form, const std::string& f
 void FormValues::set(const std::string& form, const std::string& field, std::int32_t row,
                      std::string value) {
   values_[{form, field, row}] = std::move(value);
+}
+
+void FormValues::clear(const std::string& form) {
+  const auto first = values_.lower_bound({form, std::string(), std::numeric_limits<std::int32_t>::min()});
+  auto last = first;
+  while (last != values_.end() && std::get<0>(last->first) == form) ++last;
+  values_.erase(first, last);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -146,6 +155,8 @@ std::optional<Answer> Session::library(std::string_view rest) {
 void Session::use(std::string_view form) {
   const Form* known = library_ ? library_->form(form) : nullptr;
   current_ = known ? *known : Form{std::string(form), {}, {}};
+  // USE loads the form anew; only SCREEN,* without USE shows the values entered last.
+  values_.clear(current_->name);
   form_pending_ = true;
   form_text_.clear();
   if (known) return;

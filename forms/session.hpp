@@ -30,6 +30,8 @@ class FormValues {
  public:
   const std::string& get(const std::string& form, const std::string& field, std::int32_t row) const;
   void set(const std::string& form, const std::string& field, std::int32_t row, std::string value);
+  // Blanks every value of `form`: a form loaded with USE starts empty.
+  void clear(const std::string& form);
 
  private:
   std::map<std::tuple<std::string, std::string, std::int32_t>, std::string> values_;

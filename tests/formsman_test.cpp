@@ -447,7 +447,7 @@ TEST_F(FormsmanRun, AcceptedFormAnswersRecoverWithItsValues) {
   EXPECT_EQ(run.err, "");
 }
 
-TEST_F(FormsmanRun, FormKeepsItsValuesBetweenShowings) {
+TEST_F(FormsmanRun, ScreenAgainKeepsTheValuesAndUseLoadsTheFormAnew) {
   const Outcome run = formsman(
       "library\n"
       "screen FORM.SCR accept A=5\n"
@@ -457,7 +457,8 @@ TEST_F(FormsmanRun, FormKeepsItsValuesBetweenShowings) {
       {"lib:TEST.LBR", "use:FORM.SCR", "screen", "recover:A", "screen", "use:OTHER.SCR", "screen",
        "use:FORM.SCR", "screen", "recover:A", "recover:S"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "got: 0\ngot: FK0\ngot: 5\ngot: FK1\ngot: FK0\ngot: FK0\ngot: 5\ngot: x\n");
+  // A second SCREEN,* shows the value entered; after a new USE the field is blank again.
+  EXPECT_EQ(run.out, "got: 0\ngot: FK0\ngot: 5\ngot: FK1\ngot: FK0\ngot: FK0\ngot: \ngot: x\n");
 }
 
 TEST_F(FormsmanRun, WindowReplyIsSentOnlyWhenTheProgramReads) {

@@ -241,5 +241,17 @@ TEST(LandUseNames, ResidentialDensitiesLineUp) {
   }
 }
 
+// Labels printed in windows, comment cards and records keep their trailing blanks.
+TEST(Labels, TextsKeepTheirWidths) {
+  EXPECT_EQ(CFNAME(1), "DEV.");
+  EXPECT_EQ(CFNAME(2), "NAT.");
+  EXPECT_EQ(std::string(SOILS(1)) + std::string(SOILS(2)) + std::string(SOILS(3)), "BCD");
+  EXPECT_EQ(UNLAB(1, 1), "ACRES.  ");
+  EXPECT_EQ(UNLAB(1, 2), "SQ MI.  ");
+  EXPECT_EQ(UNLAB(2, 1), "HECTARES");
+  EXPECT_EQ(UNLAB(2, 2), "SQ KM.  ");
+  EXPECT_THROW(CFNAME(3), std::out_of_range);
+}
+
 }  // namespace
 }  // namespace talwen

@@ -1,6 +1,7 @@
 // Values of the fixed tables, row by row as they are tabulated.
 #include "tables.hpp"
 
+#include <array>
 #include <stdexcept>
 
 namespace talwen {
@@ -157,6 +158,23 @@ std::string_view LUNAME(std::int32_t I, std::int32_t column) {
   const Name& n =
       kLandUseNames.at(static_cast<std::size_t>(I - 1)).at(static_cast<std::size_t>(column - 1));
   return {n.text.data(), n.text.size()};
+}
+
+std::string_view CFNAME(std::int32_t J) {
+  static constexpr std::array<std::string_view, 2> kNames = {"DEV.", "NAT."};
+  return kNames.at(static_cast<std::size_t>(J - 1));
+}
+
+std::string_view SOILS(std::int32_t J) {
+  static constexpr std::array<std::string_view, 3> kLetters = {"B", "C", "D"};
+  return kLetters.at(static_cast<std::size_t>(J - 1));
+}
+
+std::string_view UNLAB(std::int32_t unit_system, std::int32_t area_unit) {
+  static constexpr std::array<std::array<std::string_view, 2>, 2> kLabels = {
+      {{"ACRES.  ", "SQ MI.  "}, {"HECTARES", "SQ KM.  "}}};
+  return kLabels.at(static_cast<std::size_t>(unit_system - 1))
+      .at(static_cast<std::size_t>(area_unit - 1));
 }
 
 }  // namespace talwen

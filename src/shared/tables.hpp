@@ -65,4 +65,14 @@ inline constexpr std::size_t kLandUseNameLength = 29;
 // is METRIC + 1. The text is always 29 characters, with its trailing blanks.
 std::string_view LUNAME(std::int32_t I, std::int32_t column);
 
+// CFNAME(J): name of the drainage condition J of a basin-n share, 1 developed, 2 natural.
+std::string_view CFNAME(std::int32_t J);
+
+// SOILS(J): letter of hydrologic soil group J = 1..3.
+std::string_view SOILS(std::int32_t J);
+
+// UNLAB(METRIC + 1, IAU + 1): label of the unit of shares entered as areas, 8 characters:
+// "ACRES.  ", "SQ MI.  " (English), "HECTARES", "SQ KM.  " (metric).
+std::string_view UNLAB(std::int32_t unit_system, std::int32_t area_unit);
+
 }  // namespace talwen
