@@ -1,0 +1,42 @@
+// Placeholders of the lag and loss computations while they are being written: they
+// compute nothing.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "basinn.hpp"
+#include "ii.hpp"
+#include "lag.hpp"
+#include "traveltime.hpp"
+
+namespace talwen {
+
+void II(RunContext&, std::int32_t, std::int32_t, float, float, std::int32_t, float& SUM,
+        std::int32_t&, std::int32_t, std::int32_t) {
+  SUM = 0.0f;
+}
+
+void BASINN(RunContext&, float, float& BN, std::string_view, std::array<std::array<float, 18>, 2>&,
+            std::int32_t, float& SUM, float& ATOT, std::int32_t, std::int32_t&, std::int32_t,
+            std::int32_t, std::int32_t) {
+  BN = 0.0f;
+  SUM = 0.0f;
+  ATOT = 0.0f;
+}
+
+void LAG(RunContext&, std::int32_t, std::string_view, std::int32_t, std::int32_t, float,
+         std::int32_t&, std::int32_t, std::int32_t) {}
+
+std::int32_t regional_flow(std::int32_t, float) { return 0; }
+float overland_time(std::string_view, float, std::int32_t, bool& converged) {
+  converged = true;
+  return 0.0f;
+}
+float gutter_time(float, float) { return 0.0f; }
+float reach_time(std::string_view, float, float&, float, float&, float&, std::int32_t,
+                 bool& converged) {
+  converged = true;
+  return 0.0f;
+}
+
+}  // namespace talwen
