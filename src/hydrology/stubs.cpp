@@ -7,7 +7,6 @@
 #include "basinn.hpp"
 #include "ii.hpp"
 #include "lag.hpp"
-#include "traveltime.hpp"
 
 namespace talwen {
 
@@ -26,17 +25,5 @@ void BASINN(RunContext&, float, float& BN, std::string_view, std::array<std::arr
 
 void LAG(RunContext&, std::int32_t, std::string_view, std::int32_t, std::int32_t, float,
          std::int32_t&, std::int32_t, std::int32_t) {}
-
-std::int32_t regional_flow(std::int32_t, float) { return 0; }
-float overland_time(std::string_view, float, std::int32_t, bool& converged) {
-  converged = true;
-  return 0.0f;
-}
-float gutter_time(float, float) { return 0.0f; }
-float reach_time(std::string_view, float, float&, float, float&, float&, std::int32_t,
-                 bool& converged) {
-  converged = true;
-  return 0.0f;
-}
 
 }  // namespace talwen
