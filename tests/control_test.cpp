@@ -83,8 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                    opening() + menu_choice() + menu_choice() + closing(true)},
         StreamCase{"LagTimeCalculatorReturnsToTheMenu",
                    {},
-                   "0\n\nFK0\n3\nFK0\n4\nFK0\n\n",
-                   opening() + menu_choice() + menu_choice() + closing(true)},
+                   "0\n\nFK0\n3\nFK1\nFK0\n4\nFK0\n\n",
+                   opening() + menu_choice() + cmd("USE,NPMAIN.SCR") + "\n" + cmd("SCREEN,*") +
+                       "\n" + menu_choice() + closing(true)},
         StreamCase{"LibraryError",
                    {},
                    "3\n\nFK0\n\n",
@@ -167,7 +168,7 @@ TEST(Control, ChoiceTakesTheRunDateAndClearsThePageFlagAndPattern) {
     std::string replies;
     float pattern;  // PREVPI at the end
   } cases[] = {
-      {"calculator, then end", "0\n\nFK0\n3\nFK0\n4\nFK0\n\n", 0.0f},
+      {"calculator, then end", "0\n\nFK0\n3\nFK1\nFK0\n4\nFK0\n\n", 0.0f},
       {"end at once", "0\n\nFK0\n4\nFK0\n\n", 1.5f},
   };
   for (const auto& c : cases) {

@@ -161,7 +161,7 @@ TEST(FormsmanLibrary, KorblLibraryHasTheForms) {
       {"MBN.SCR", "Y", "F8.3", 6},          {"LAG1.SCR", "LT", "A1", 0},
       {"LAG2.SCR", "SB", "F8.4", 0},        {"ML3.SCR", "Q", "F6.2", 4},
       {"LAG3A.SCR", "TY", "A1", 6},         {"NPMAIN.SCR", "SWA", "A4", 0},
-      {"NLAG1.SCR", "ISWII", "A1", 0},      {"NLAG2.SCR", "CL", "F5.3", 0},
+      {"NLAG1.SCR", "ISWII", "A1", 0},      {"NLAG2.SCR", "CL", "F9.3", 0},
       {"MNL3.SCR", "S", "F6.4", 4},
   };
   for (const Expect& e : fields) {

@@ -5,7 +5,8 @@ namespace talwen {
 
 struct RunContext;
 
-// Runs the lag-time calculator. It is not part of this build yet and returns at once.
+// Runs the lag-time calculator until the user leaves its set-up form. CONTROL takes the run
+// date and time into DATTIM and clears IPAGE before the call, and closes the units after it.
 void LAGTIME(RunContext& run);
 
 }  // namespace talwen
