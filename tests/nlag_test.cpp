@@ -114,12 +114,16 @@ std::string basin_n(std::string_view I, std::string_view CL, std::string_view XL
 std::string basin_n_recovers() {
   return recover("I") + recover("CL") + recover("XLC") + recover("SB") + recover("BN");
 }
-std::string basin_n_result(std::string_view hours7, std::string_view minutes7) {
+// The result window; the basin-n method has an empty line between its two prompt lines.
+std::string result_window(std::string_view hours7, std::string_view minutes7, bool gap) {
   return cmd("OPEN,MSG.SCR") + "\n" + std::string(8, '\n') +
          bare_line("        Calculated lag equals " + std::string(hours7) + " hours.") + "\n" +
          bare_line(std::string(29, ' ') + "(" + std::string(minutes7) + " minutes).") + "\n\n" +
-         bare_line(R"(        Enter "0" or press return to continue,)") + "\n\n" +
+         bare_line(R"(        Enter "0" or press return to continue,)") + (gap ? "\n\n" : "\n") +
          bare_line(R"(        enter "1" and press return to redo: )") + cmd("CLOSE,MSG.SCR") + "\n";
+}
+std::string basin_n_result(std::string_view hours7, std::string_view minutes7) {
+  return result_window(hours7, minutes7, true);
 }
 const std::string kIncompleteBasinN =
     error_window("BLANKE.SCR", {box_line("INCOMPLETE BUREAU OF RECLAMATION LAG EQUATION DATA."), "",
@@ -506,6 +510,168 @@ TEST(NlagTravel, SummaryTableLengthsInWholeFeetOrMetres) {
               std::string(40, ' ') + "c" + std::string(14, ' ') + "0.0000   " + c.gutter +
                   "  0.0100  T  0.035  " + c.reach + "  0.005    4.0");
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// Travel-time method: the times of the equations as the calculator sums them.
+
+std::string travel_result(std::string_view hours7, std::string_view minutes7) {
+  return result_window(hours7, minutes7, false);
+}
+
+// The last result window of a conversation.
+std::string last_result(const std::string& shown) {
+  const std::size_t at = shown.rfind(cmd("OPEN,MSG.SCR"));
+  if (at == std::string::npos) return "";
+  return shown.substr(at, shown.find(cmd("CLOSE,MSG.SCR"), at) - at);
+}
+
+// The lag line and the first table line of the summary file.
+std::string summary_head(Lag& lag) {
+  const std::string file = lag.file();
+  return file.substr(0, file.find("\r\n", file.find("\r\n") + 2));
+}
+
+TEST(NlagTravel, LagOfOverlandGutterAndPipe) {
+  const struct {
+    const char* name;
+    FirstPage page;
+    const char *hours, *minutes, *table;
+  } cases[] = {
+      // Overland "o": 4.03 and then 3.84 minutes, which differ by less than 0.5; with the
+      // gutter's 2.365 minutes 0.10 hours (0.11 had it stopped at 4.03).
+      {"open overland",
+       {"10", "o", "0.01", "500.", "0.01", "", {}, ""},
+       "   0.10",
+       "      6",
+       "O              0.0100      500  0.0100     0.000       0  0.000    0.0"},
+      {"commercial",
+       {"10", "C", "", "", "", "", {}, ""},
+       "   0.05",
+       "      3",
+       "C              0.0000        0  0.0000     0.000       0  0.000    0.0"},
+      {"residential and gutter",
+       {"10", "r", "", "500.", "0.01", "", {}, ""},
+       "   0.19",
+       "     11",
+       "r              0.0000      500  0.0100     0.000       0  0.000    0.0"},
+      // Pipe of 18 inches: n 0.013, 10.5 cfs, 2.78 minutes at 10 years, 3.61 at 100.
+      {"pipe 10 years",
+       {"10", "", "", "", "", "", {{"c", "1000.", "0.01", "18.", "", ""}}, ""},
+       "   0.05",
+       "      3",
+       "               0.0000        0  0.0000  C  0.013    1000  0.010   18.0"},
+      {"pipe 100 years",
+       {"100", "", "", "", "", "", {{"C", "1000.", "0.01", "18.", "", ""}}, ""},
+       "   0.06",
+       "      4",
+       "               0.0000        0  0.0000  C  0.013    1000  0.010   18.0"},
+      // A rectangular channel entered with n 0 is shown with its default 0.016.
+      {"rectangular",
+       {"2", "", "", "", "", "", {{"R", "2000.", "0.005", "", "100.", ""}}, ""},
+       "   0.07",
+       "      4",
+       "               0.0000        0  0.0000  R  0.016    2000  0.005    0.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Lag lag(dir);
+    const std::string shown = lag.call("C", c.page.replies() + "\n");
+    EXPECT_EQ(last_result(shown) + cmd("CLOSE,MSG.SCR") + "\n", travel_result(c.hours, c.minutes));
+    EXPECT_EQ(summary_head(lag), " LAG  " + std::string(28, ' ') +
+                                     std::string(c.minutes).substr(4) + "\r\n" +
+                                     std::string(40, ' ') + c.table);
+  }
+}
+
+// A typed row without diameter or flow takes the regional estimate of its area, 272 cfs for
+// one square mile at 10 years, in both unit systems: the lag equals that of the same row
+// with 272 typed (and differs from 271).
+TEST(NlagTravel, RegionalEstimateOfTheFlow) {
+  const auto lag_of = [](std::int32_t METRIC, const Row& row) {
+    TempDir dir;
+    Lag lag(dir, false);
+    lag.METRIC = METRIC;
+    lag.ILU = 1;
+    FirstPage page;
+    page.rows = {row};
+    return last_result(lag.call("C", page.replies() + "\n"));
+  };
+  const std::string typed = lag_of(0, {"T", "99.999", "0.001", "", "272.", "0.04"});
+  EXPECT_EQ(lag_of(0, {"T", "99.999", "0.001", "", "", "0.04"}), typed);
+  EXPECT_NE(lag_of(0, {"T", "99.999", "0.001", "", "271.", "0.04"}), typed);
+  // 160.975 kilometres are 99.9996 miles: the metric estimate is stored as 272 / 35.29 and
+  // computed as 272 cfs again.
+  EXPECT_EQ(lag_of(1, {"T", "160.975", "0.001", "", "", "0.04"}),
+            lag_of(0, {"T", "99.9996", "0.001", "", "272.", "0.04"}));
+}
+
+// After a correction on a continuation page its rows count once: the lag equals that of
+// the same rows entered without the error.
+TEST(NlagTravel, CorrectedContinuationPageCountsItsRowsOnce) {
+  const Row pipe{"C", "1000.", "0.01", "24.", "", ""};
+  FirstPage page;
+  page.rows = {pipe};
+  page.CONT = "Y";
+  const std::vector<Row> good = {pipe, pipe, pipe, pipe};
+  std::vector<Row> bad = good;
+  bad[3] = {"C", "1000.", "0.01", "24.", "20.", ""};
+  TempDir dir1, dir2;
+  Lag direct(dir1, false), corrected(dir2, false);
+  const std::string once = last_result(direct.call("C", page.replies() + next_page(good) + "\n"));
+  EXPECT_EQ(once.find("(     11 minutes)") != std::string::npos, true) << once;
+  EXPECT_EQ(last_result(corrected.call(
+                "C", page.replies() + next_page(bad) + "\n" + next_page(good) + "\n")),
+            once);
+}
+
+// "1" alone redoes: the first page as it stands when it was the last page entered, loaded
+// anew after continuation pages.
+TEST(NlagTravel, RedoAfterTheFirstPageOrAfterContinuationPages) {
+  FirstPage page;
+  page.LU = "C";
+  TempDir dir1, dir2;
+  Lag first(dir1, false), later(dir2, false);
+  EXPECT_EQ(without_results(first.call("C", page.replies() + "1\nFK1\n")),
+            load("NLAG3.SCR") + first_recovers() + "[result]\n" + screen());
+  page.CONT = "Y";
+  EXPECT_EQ(without_results(later.call("C", page.replies() + next_page({kChannel}) + "1\nFK1\n")),
+            load("NLAG3.SCR") + first_recovers() + load("LAG3A.SCR") + next_recovers() +
+                "[result]\n" + load("NLAG3.SCR"));
+}
+
+// A table of 52 rows starts on a new page after its lag line and runs past line 51 without
+// a further heading; the next line written starts a new page.
+TEST(NlagTravel, TableIsKeptWholeOnOnePage) {
+  TempDir dir;
+  Lag lag(dir);
+  lag.run.PAGE.IPAGE = 1;
+  lag.ILU = 1;
+  FirstPage page;
+  page.rows = {kChannel, kChannel, kChannel, kChannel};
+  page.CONT = "Y";
+  std::string replies = page.replies();
+  for (int k = 1; k <= 8; ++k) {
+    replies += next_page(std::vector<Row>(6, kChannel), k < 8 ? "Y" : "");
+  }
+  lag.call("C", replies + "\n");
+  EXPECT_EQ(lag.LINES, 57);
+  lag.call("N", basin_n("10", "2.", "1.", "0.01", "0.05") + "\n");
+  EXPECT_EQ(lag.LINES, 5 + 1 + 2);
+  const std::string file = lag.file();
+  const std::size_t first_feed = file.find('\f');
+  const std::size_t second_feed = file.find('\f', first_feed + 1);
+  ASSERT_NE(second_feed, std::string::npos);
+  EXPECT_LT(file.find(" LAG "), first_feed);
+  std::size_t rows = 0;
+  for (std::size_t at = file.find(std::string(80, ' ') + "T", first_feed);
+       at != std::string::npos && at < second_feed;
+       at = file.find(std::string(80, ' ') + "T", at + 1)) {
+    ++rows;
+  }
+  EXPECT_EQ(rows, 51u);  // the first of the 52 rows shares its record with the overland data
+  EXPECT_LT(second_feed, file.find(" LAG ", second_feed));
 }
 
 }  // namespace

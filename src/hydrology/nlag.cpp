@@ -260,32 +260,18 @@ void prepare_rows(const Call& c, Reaches& r, std::int32_t IRI, std::int32_t firs
                   std::int32_t end) {
   for (auto j = static_cast<std::size_t>(first); j < static_cast<std::size_t>(end); ++j) {
     r.TY[j] = upper(r.TY[j]);
+    // An area of 0 or less gives no estimate: the row then has neither diameter nor flow.
     if (r.D[j] == 0.0f && r.Q[j] == 0.0f && r.L[j] != 0.0f && r.S[j] != 0.0f &&
         is_reach_type(r.TY[j]) && c.AREA > 0.0f) {
-      const auto estimate = static_cast<float>(regional_flow(IRI, c.AREA));
-      r.Q[j] = c.METRIC == 0 ? estimate : estimate / 35.29f;
+      r.Q[j] = regional_flow_entry(IRI, c.AREA, c.METRIC);
     }
-    if (c.METRIC == 0) {
-      r.flow[j] = r.Q[j];
-      r.width[j] = r.D[j];
-      r.length[j] = c.ILU == 0 ? r.L[j] : r.L[j] * 5280.0f;
-    } else {
-      r.flow[j] = r.Q[j] * 35.29f;
-      r.width[j] = r.TY[j] == "C" ? r.D[j] * 39.36f : r.D[j] * 3.28f;
-      r.length[j] = c.ILU == 0 ? r.L[j] * 3.28f : r.L[j] * 3280.0f;
-    }
+    r.flow[j] = working_flow(r.Q[j], c.METRIC);
+    r.width[j] = working_width(r.TY[j], r.D[j], c.METRIC);
+    r.length[j] = working_length(r.L[j], c.ILU, c.METRIC);
     r.empty[j] = r.length[j] + r.S[j] + r.width[j] + r.flow[j] + r.XN[j] == 0.0f;
     r.lacking[j] = r.length[j] * r.S[j] * r.width[j] == 0.0f &&
                    r.length[j] * r.S[j] * r.flow[j] == 0.0f && !is_reach_type(r.TY[j]);
   }
-}
-
-// A row that passed the checks but that the equations cannot compute: a zero or negative
-// length or slope, a negative diameter, width, flow or n, or neither a diameter (width) nor
-// a flow after the estimate.
-bool cannot_compute(const Reaches& r, std::size_t j) {
-  return !(r.length[j] > 0.0f && r.S[j] > 0.0f) || r.width[j] < 0.0f || r.flow[j] < 0.0f ||
-         r.XN[j] < 0.0f || (r.width[j] == 0.0f && r.flow[j] == 0.0f);
 }
 
 // Row checks of rows first..end-1 in order; rows that pass and have data join the compute
@@ -304,7 +290,8 @@ bool check_rows(const Call& c, const Reaches& r, std::int32_t first, std::int32_
       c.run.forms.show(kErrorWindow, kRedundant, {b, b, position, b, b, b, b});
       return false;
     }
-    if (r.empty[j] != r.lacking[j] || (!r.lacking[j] && cannot_compute(r, j))) {
+    if (r.empty[j] != r.lacking[j] ||
+        (!r.lacking[j] && !reach_computable(r.S[j], r.XN[j], r.length[j], r.width[j], r.flow[j]))) {
       c.run.forms.show(kErrorWindow, kIncomplete, {b, b, position, b, b});
       return false;
     }
@@ -394,13 +381,7 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
       continue;
     }
 
-    // Gutter length in feet: 3.28 feet per metre in metric runs.
-    float LGft = 0;
-    if (c.METRIC == 0) {
-      LGft = c.ILU == 0 ? page.LG : page.LG * 5280.0f;
-    } else {
-      LGft = c.ILU == 0 ? page.LG * 3.28f : page.LG * 3280.0f;
-    }
+    const float LGft = working_length(page.LG, c.ILU, c.METRIC);
 
     if (page.LU == "o") page.LU = "O";
     const bool no_overland = page.LU == " ";
