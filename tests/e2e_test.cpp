@@ -1,5 +1,6 @@
 // End-to-end runs of the real programs through the forms-manager stand-in. Each case is a
 // folder under tests/e2e/ holding:
+//   program      the program to run: TALWEN (when absent) or QDX
 //   args         the program's command-line argument (one line; absent or empty: none)
 //   script.fms   the forms-manager script (absent: an empty script)
 //   input/       files copied into the run's working folder first
@@ -66,11 +67,12 @@ TEST_P(EndToEnd, MatchesTheApprovedResults) {
   const fs::path script =
       fs::exists(source / "script.fms") ? source / "script.fms" : fs::path("/dev/null");
   const fs::path console = work.path() / ".console.out";
+  const bool qdx = fs::exists(source / "program") && first_line(source / "program") == "QDX";
   std::string command = "cd " + shell_quote(work.path().string()) +
                         " && SOURCE_DATE_EPOCH=1703164020 " FORMSMAN_EXE " --library-dir " +
                         shell_quote(TALWEN_SOURCE_DIR "/forms") + " --script " +
                         shell_quote(script.string()) + " --transcript " +
-                        shell_quote(console.string()) + " " TALWEN_EXE;
+                        shell_quote(console.string()) + " " + (qdx ? QDX_EXE : TALWEN_EXE);
   if (fs::exists(source / "args")) {
     const std::string arg = first_line(source / "args");
     if (!arg.empty()) command += " " + shell_quote(arg);

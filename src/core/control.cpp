@@ -2,6 +2,7 @@
 // batch run performs one generation without any forms command.
 #include "control.hpp"
 
+#include <functional>
 #include <string>
 
 #include "global.hpp"
@@ -16,8 +17,10 @@ namespace {
 constexpr std::int32_t kScratchUnit = 9;
 constexpr std::size_t kArgumentLength = 50;
 
+}  // namespace
+
 // Takes the run date and time into DATTIM and clears the page flag.
-void take_date_and_time(Talwen& run) {
+void take_date_and_time(RunContext& run) {
   const ClockReading now = run.now();
   run.DATTIM.IYEAR = now.year;
   run.DATTIM.IMONTH = now.month;
@@ -28,7 +31,7 @@ void take_date_and_time(Talwen& run) {
 }
 
 // Closing screen: BANNER2.SCR; "RECOVER,JUNK" only after the accept key.
-void closing_screen(Talwen& run) {
+void closing_screen(RunContext& run) {
   run.forms.use("BANNER2.SCR");
   if (run.forms.screen() == kAcceptKey) {
     static const Layout kJunk("(A)");
@@ -37,7 +40,24 @@ void closing_screen(Talwen& run) {
   }
 }
 
-}  // namespace
+bool start_forms(RunContext& run, std::string_view library) {
+  static const Layout kStatus("(I1)");
+  std::int32_t status = 0;
+  run.forms.command("LIBRARY," + std::string(library) + ",RC");
+  if (run.console.read(kStatus, {&status}) != ReadStatus::ok) {
+    throw IoFailure(IoError::bad_field, "READ", kConsoleUnit);
+  }
+  if (status > 0) {
+    static const Layout kLibraryError(
+        R"((" LIBRARY ERROR ",I1//" ABORT PROGRAM."/" PRESS RETURN."))");
+    run.console.write(kLibraryError, {status});
+    run.console.read_line();
+    return false;
+  }
+  run.forms.use("BANNER1.SCR");
+  run.console.read_line();
+  return true;
+}
 
 void CONTROL(Talwen& run, const std::vector<std::string>& args) {
   std::int32_t IBATCH = 1;
@@ -59,22 +79,10 @@ void CONTROL(Talwen& run, const std::vector<std::string>& args) {
   if (IBATCH == 1) {
     OP = 2;
   } else {
-    static const Layout kStatus("(I1)");
-    std::int32_t status = 0;
-    run.forms.command("LIBRARY,KORBL.LBR,RC");
-    if (run.console.read(kStatus, {&status}) != ReadStatus::ok) {
-      throw IoFailure(IoError::bad_field, "READ", kConsoleUnit);
-    }
-    if (status > 0) {
-      static const Layout kLibraryError(
-          R"((" LIBRARY ERROR ",I1//" ABORT PROGRAM."/" PRESS RETURN."))");
-      run.console.write(kLibraryError, {status});
-      run.console.read_line();
+    if (!start_forms(run, "KORBL.LBR")) {
       closing_screen(run);
       return;
     }
-    run.forms.use("BANNER1.SCR");
-    run.console.read_line();
   }
 
   for (;;) {
@@ -105,15 +113,11 @@ void CONTROL(Talwen& run, const std::vector<std::string>& args) {
   closing_screen(run);
 }
 
-int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-               const std::filesystem::path& directory,
-               std::optional<std::int64_t> source_date_epoch) {
-  Talwen run(in, out, directory);
-  run.source_date_epoch = source_date_epoch;
+int run_program(RunContext& run, const std::function<void()>& program) {
   std::string ending;  // the console message of a run that did not end normally
   int status = 0;
   try {
-    CONTROL(run, args);
+    program();
     run.units.close_all();
     run.console.flush();
     return 0;
@@ -139,6 +143,14 @@ int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostr
   } catch (const IoFailure&) {
   }
   return status;
+}
+
+int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               const std::filesystem::path& directory,
+               std::optional<std::int64_t> source_date_epoch) {
+  Talwen run(in, out, directory);
+  run.source_date_epoch = source_date_epoch;
+  return run_program(run, [&] { CONTROL(run, args); });
 }
 
 }  // namespace talwen

@@ -5,18 +5,33 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace talwen {
 
 struct Talwen;
+struct RunContext;
 
 // Runs TALWEN with the command-line arguments that follow the program name.
 void CONTROL(Talwen& run, const std::vector<std::string>& args);
+
+// The steps that QDX's main program shares.
+// Loads the forms library (its one-digit reply: 0 ready, any other digit is reported and
+// one line read) and shows the banner. False after a library error.
+bool start_forms(RunContext& run, std::string_view library);
+// Takes the run date and time into DATTIM and clears the page flag.
+void take_date_and_time(RunContext& run);
+// Closing screen: BANNER2.SCR; "RECOVER,JUNK" only after the accept key.
+void closing_screen(RunContext& run);
+// Runs `program` and turns the endings of a run (input/output failure, plain stop) into
+// their console messages; returns the exit status as run_talwen() does.
+int run_program(RunContext& run, const std::function<void()>& program);
 
 // Program entry: runs CONTROL on the given console and directory and turns the endings of
 // a run (input/output failure, plain stop) into their console messages. Returns the exit

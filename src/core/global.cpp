@@ -197,7 +197,7 @@ void fatal(Talwen& run, std::int32_t IBATCH, const Layout& window, const Layout&
   }
 }
 
-// ---- Start of every call -------------------------------------------------------------
+}  // namespace
 
 void start_of_call(Talwen& run) {
   GlobalState& G = run.global;
@@ -221,6 +221,8 @@ void start_of_call(Talwen& run) {
   G.LINES = 0;
   G.IOUT = 4;
 }
+
+namespace {
 
 // MINLAG and MAXLAG for the storm length and version of the run.
 void set_lag_limits(Talwen& run) {

@@ -51,6 +51,9 @@ struct GlobalState {
   std::string AREA_LABEL = blanks(2), LENGTH_LABEL = blanks(2);  // from the "*G" record
 };
 
+// The run-state values every call starts from (QDX's run driver starts from them too).
+void start_of_call(Talwen& run);
+
 void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH);
 
 }  // namespace talwen
