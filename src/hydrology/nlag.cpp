@@ -454,7 +454,8 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
       float width = r.width[j];
       float flow = r.flow[j];
       // Every type but a pipe or a rectangular channel is a trapezoidal channel here.
-      const std::string_view kind = r.TY[j] == "C" || r.TY[j] == "R" ? r.TY[j] : "T";
+      const std::string_view kind =
+          r.TY[j] == "C" || r.TY[j] == "R" ? std::string_view(r.TY[j]) : std::string_view("T");
       bool converged = true;
       total = total + reach_time(kind, r.S[j], r.XN[j], r.length[j], width, flow, IRI, converged);
       if (!converged) run.forms.show(kWarningWindow, kChannelWarning, {b, b, b, b, b, b});
