@@ -847,7 +847,8 @@ TEST_F(IntFileTest, TableCardsTakeTheirVariantFromTheFirstValue) {
       {puls_discharge_card(999.99f, 1), 999.99f, "SQ999.99"},
       {puls_discharge_card(1500, 1), 1500, "SQ1500.0"},
       {TableCard::SA, 12.5f, "SA  12.5"},
-      {TableCard::SE, 101.25f, "SE 101.2"},
+      // An elevation entered with two decimals keeps them in the same six columns.
+      {TableCard::SE, 101.25f, "SE101.25"},
   };
   EXPECT_EQ(puls_volume_card(10000), TableCard::SV_wide);
   EXPECT_EQ(puls_discharge_card(10000, 0), TableCard::SQ_wide);

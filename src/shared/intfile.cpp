@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "cardfit.hpp"
+
 namespace talwen {
 namespace {
 
@@ -291,8 +293,28 @@ TableCard puls_discharge_card(float first, std::int32_t METRIC) {
   return first >= 1000.0f ? TableCard::SQ_metric_wide : TableCard::SQ_metric;
 }
 
-void write_table_card(UnitTable& units, std::int32_t unit, TableCard card,
-                      std::span<const float, 10> values, std::source_location where) {
+namespace {
+
+// Routing cards written at entry keep every digit that a value has: a field takes more
+// decimals in its columns where the layout's would drop some.
+bool compose_holding(const Layout& layout, std::span<const Value> values,
+                     std::vector<std::string>& records) {
+  return format_card(layout, values, Decimals::hold, records);
+}
+
+void write_holding(UnitTable& units, std::int32_t unit, const Layout& layout,
+                   std::span<const Value> values, std::source_location where) {
+  std::vector<std::string> records;
+  compose_holding(layout, values, records);
+  for (const std::string& r : records) units.write(unit, r, where);
+}
+
+bool fits_holding(const Layout& layout, std::span<const Value> values) {
+  std::vector<std::string> records;
+  return compose_holding(layout, values, records);
+}
+
+const Layout& table_layout(TableCard card) {
   // In the order of TableCard.
   static const Layout layouts[] = {
       Layout(R"(("SV",F6.1,9F8.1))"), Layout(R"(("SV",F6.0,9F8.1))"),
@@ -300,9 +322,24 @@ void write_table_card(UnitTable& units, std::int32_t unit, TableCard card,
       Layout(R"(("SQ",F6.1,9F8.1))"), Layout(R"(("SQ",F6.0,9F8.1))"),
       Layout(R"(("SQ",F6.2,9F8.2))"), Layout(R"(("SQ",F6.1,9F8.2))"),
   };
+  return layouts[static_cast<std::size_t>(card)];
+}
+
+std::array<Value, 10> table_values(std::span<const float, 10> values) {
   std::array<Value, 10> row;
   for (std::size_t i = 0; i < row.size(); ++i) row[i] = values[i];
-  units.write(unit, layouts[static_cast<std::size_t>(card)], row, where);
+  return row;
+}
+
+}  // namespace
+
+void write_table_card(UnitTable& units, std::int32_t unit, TableCard card,
+                      std::span<const float, 10> values, std::source_location where) {
+  write_holding(units, unit, table_layout(card), table_values(values), where);
+}
+
+bool table_card_fits(TableCard card, std::span<const float, 10> values) {
+  return fits_holding(table_layout(card), table_values(values));
 }
 
 ReadStatus read_table_card(std::string_view text, std::array<float, 10>& values) {
@@ -316,7 +353,8 @@ ReadStatus read_table_card(std::string_view text, std::array<float, 10>& values)
 void write_rm_card(UnitTable& units, std::int32_t unit, const RmCard& card,
                    std::source_location where) {
   static const Layout layout(R"(("RM",I6,F8.2,F8.1))");
-  units.write(unit, layout, {card.NS, card.RK, card.XM}, where);
+  const Value values[] = {card.NS, card.RK, card.XM};
+  write_holding(units, unit, layout, values, where);
 }
 
 ReadStatus read_rm_card(std::string_view text, RmCard& card) {
@@ -346,12 +384,27 @@ void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::
   units.write(unit, METRIC == 0 ? cfs : cms, {capacity}, where);
 }
 
-void write_rd_card(UnitTable& units, std::int32_t unit, const RdCard& card, std::int32_t METRIC,
-                   std::source_location where) {
+namespace {
+
+const Layout& rd_layout(std::int32_t METRIC) {
   static const Layout english(R"(("RD",F6.0,F8.4,F8.3,12X,A4,2F8.1))");
   static const Layout metric(R"(("RD",F6.0,F8.4,F8.3,12X,A4,F8.2,F8.1))");
-  units.write(unit, METRIC == 0 ? english : metric,
-              {card.L, card.S, card.RNC, fixed_text(card.section, 4), card.WD, card.Z}, where);
+  return METRIC == 0 ? english : metric;
+}
+
+}  // namespace
+
+void write_rd_card(UnitTable& units, std::int32_t unit, const RdCard& card, std::int32_t METRIC,
+                   std::source_location where) {
+  const std::string section = fixed_text(card.section, 4);
+  const Value values[] = {card.L, card.S, card.RNC, std::string_view(section), card.WD, card.Z};
+  write_holding(units, unit, rd_layout(METRIC), values, where);
+}
+
+bool rd_card_fits(const RdCard& card, std::int32_t METRIC) {
+  const std::string section = fixed_text(card.section, 4);
+  const Value values[] = {card.L, card.S, card.RNC, std::string_view(section), card.WD, card.Z};
+  return fits_holding(rd_layout(METRIC), values);
 }
 
 void write_rd_bare(UnitTable& units, std::int32_t unit, std::source_location where) {
@@ -366,10 +419,24 @@ ReadStatus read_rd_card(std::string_view text, RdCard& card) {
   });
 }
 
+namespace {
+
+const Layout& rc_layout() {
+  static const Layout layout(R"(("RC",F6.3,2F8.3,F8.0,F8.4))");
+  return layout;
+}
+
+}  // namespace
+
 void write_rc_card(UnitTable& units, std::int32_t unit, const RcCard& card,
                    std::source_location where) {
-  static const Layout layout(R"(("RC",F6.3,2F8.3,F8.0,F8.4))");
-  units.write(unit, layout, {card.RNL, card.RNC, card.RNR, card.L, card.S}, where);
+  const Value values[] = {card.RNL, card.RNC, card.RNR, card.L, card.S};
+  write_holding(units, unit, rc_layout(), values, where);
+}
+
+bool rc_card_fits(const RcCard& card) {
+  const Value values[] = {card.RNL, card.RNC, card.RNR, card.L, card.S};
+  return fits_holding(rc_layout(), values);
 }
 
 ReadStatus read_rc_card(std::string_view text, RcCard& card) {
@@ -381,25 +448,32 @@ ReadStatus read_rc_card(std::string_view text, RcCard& card) {
 
 namespace {
 
-void write_eight(UnitTable& units, std::int32_t unit, const Layout& layout,
-                 std::span<const float, 8> values, std::source_location where) {
+std::array<Value, 8> eight_values(std::span<const float, 8> values) {
   std::array<Value, 8> row;
   for (std::size_t i = 0; i < row.size(); ++i) row[i] = values[i];
-  units.write(unit, layout, row, where);
+  return row;
+}
+
+const Layout& rx_layout() {
+  static const Layout layout(R"(("RX",F6.2,7F8.2))");
+  return layout;
 }
 
 }  // namespace
 
 void write_rx_card(UnitTable& units, std::int32_t unit, std::span<const float, 8> X,
                    std::source_location where) {
-  static const Layout layout(R"(("RX",F6.2,7F8.2))");
-  write_eight(units, unit, layout, X, where);
+  write_holding(units, unit, rx_layout(), eight_values(X), where);
+}
+
+bool rx_card_fits(std::span<const float, 8> X) {
+  return fits_holding(rx_layout(), eight_values(X));
 }
 
 void write_ry_card(UnitTable& units, std::int32_t unit, std::span<const float, 8> Y,
                    std::source_location where) {
   static const Layout layout(R"(("RY",F6.1,7F8.1))");
-  write_eight(units, unit, layout, Y, where);
+  write_holding(units, unit, layout, eight_values(Y), where);
 }
 
 ReadStatus read_rx_ry_card(std::string_view text, std::array<float, 8>& values) {
@@ -425,7 +499,8 @@ ReadStatus read_rs_card(std::string_view text, RsCard& card) {
 void write_sl_card(UnitTable& units, std::int32_t unit, const SlCard& card,
                    std::source_location where) {
   static const Layout layout(R"(("SL",F6.1,3F8.2))");
-  units.write(unit, layout, {card.CLEL, card.OA, card.OC, card.OE}, where);
+  const Value values[] = {card.CLEL, card.OA, card.OC, card.OE};
+  write_holding(units, unit, layout, values, where);
 }
 
 ReadStatus read_sl_card(std::string_view text, SlCard& card) {
@@ -438,7 +513,8 @@ ReadStatus read_sl_card(std::string_view text, SlCard& card) {
 void write_ss_card(UnitTable& units, std::int32_t unit, const SsCard& card,
                    std::source_location where) {
   static const Layout layout(R"(("SS",F6.1,F8.1,2F8.2))");
-  units.write(unit, layout, {card.SCEL, card.SL, card.SC, card.SE}, where);
+  const Value values[] = {card.SCEL, card.SL, card.SC, card.SE};
+  write_holding(units, unit, layout, values, where);
 }
 
 ReadStatus read_ss_card(std::string_view text, SsCard& card) {

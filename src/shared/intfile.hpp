@@ -224,9 +224,14 @@ enum class TableCard {
 // one of 1000 or more, the wide "SQ" card. (A retention pond always uses plain "SV".)
 TableCard puls_volume_card(float first);
 TableCard puls_discharge_card(float first, std::int32_t METRIC);
+//
+// The routing cards below ("SV" to "SS") keep every digit that a value has: a field whose
+// layout would drop some takes more decimals in its columns. The *_fits checks tell
+// whether a card's values fit their columns at all (none holds asterisks).
 void write_table_card(UnitTable& units, std::int32_t unit, TableCard card,
                       std::span<const float, 10> values,
                       std::source_location where = std::source_location::current());
+bool table_card_fits(TableCard card, std::span<const float, 10> values);
 // Reads any of the four kinds.
 ReadStatus read_table_card(std::string_view text, std::array<float, 10>& values);
 
@@ -266,6 +271,7 @@ struct RdCard {
 // The width field has one decimal when `METRIC` is 0, two otherwise.
 void write_rd_card(UnitTable& units, std::int32_t unit, const RdCard& card, std::int32_t METRIC,
                    std::source_location where = std::source_location::current());
+bool rd_card_fits(const RdCard& card, std::int32_t METRIC);
 // The bare "RD" that precedes an "RC" card.
 void write_rd_bare(UnitTable& units, std::int32_t unit,
                    std::source_location where = std::source_location::current());
@@ -282,11 +288,13 @@ struct RcCard {
 };
 void write_rc_card(UnitTable& units, std::int32_t unit, const RcCard& card,
                    std::source_location where = std::source_location::current());
+bool rc_card_fits(const RcCard& card);
 ReadStatus read_rc_card(std::string_view text, RcCard& card);
 
 // "RX", "RY": eight cross-section stations or elevations.
 void write_rx_card(UnitTable& units, std::int32_t unit, std::span<const float, 8> X,
                    std::source_location where = std::source_location::current());
+bool rx_card_fits(std::span<const float, 8> X);
 void write_ry_card(UnitTable& units, std::int32_t unit, std::span<const float, 8> Y,
                    std::source_location where = std::source_location::current());
 ReadStatus read_rx_ry_card(std::string_view text, std::array<float, 8>& values);

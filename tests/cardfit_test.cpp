@@ -1,0 +1,55 @@
+// Card fields that take other decimals in their columns: more where the layout would drop
+// digits, fewer where a value would not fit.
+#include "cardfit.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace talwen {
+namespace {
+
+struct FitCase {
+  const char* layout;
+  float value;
+  Decimals rule;
+  const char* record;
+  bool fits;
+};
+
+TEST(FormatCard, ChoosesTheDecimalsOfEachField) {
+  const FitCase cases[] = {
+      {R"(("RM",F8.1))", 0.2f, Decimals::hold, "RM     0.2", true},
+      {R"(("RM",F8.1))", 0.25f, Decimals::hold, "RM    0.25", true},
+      {R"(("RD",F8.4))", 0.00025f, Decimals::hold, "RD 0.00025", true},
+      {R"(("RD",F8.1))", 13.0f / 12.0f, Decimals::hold, "RD1.083333", true},
+      {R"(("SV",F6.0))", 12000.0f, Decimals::hold, "SV12000.", true},
+      {R"(("SV",F6.1))", 12000.0f, Decimals::hold, "SV******", false},
+      {R"(("SA",F6.2))", 1000.0f, Decimals::fit, "SA1000.0", true},
+      {R"(("SV",F6.1))", 10000.0f, Decimals::fit, "SV10000.", true},
+      {R"(("RX",F6.2))", -100.0f, Decimals::fit, "RX-100.0", true},
+      {R"(("SQ",F6.0))", 123456.0f, Decimals::fit, "SQ123456", true},
+      {R"(("SQ",F6.0))", 1234567.0f, Decimals::fit, "SQ******", false},
+      {R"(("SE",F6.1))", 12.34f, Decimals::fit, "SE  12.3", true},
+  };
+  for (const FitCase& c : cases) {
+    std::vector<std::string> records;
+    const Value values[] = {c.value};
+    EXPECT_EQ(format_card(Layout(c.layout), values, c.rule, records), c.fits) << c.layout;
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], c.record) << c.layout << " " << c.value;
+  }
+}
+
+TEST(FormatCard, ContinuesOnANewRecordAndEndsAtTheFirstFieldWithoutAValue) {
+  std::vector<std::string> records;
+  const Value values[] = {1.0f, 2.0f, 3.0f};
+  format_card(Layout(R"(("SQ",F6.1,F8.1))"), values, Decimals::fit, records);
+  EXPECT_EQ(records, (std::vector<std::string>{"SQ   1.0     2.0", "SQ   3.0"}));
+  const Value note[] = {22.7f};
+  format_card(Layout(R"(("* NOTE: ",F6.1,"-CFS."))"), note, Decimals::fit, records);
+  EXPECT_EQ(records, (std::vector<std::string>{"* NOTE:   22.7-CFS."}));
+}
+
+}  // namespace
+}  // namespace talwen
