@@ -589,6 +589,28 @@ TEST_F(IntFileTest, FieldsStandInTheirColumns) {
         {49, "  4.5"},
         {59, " 250.2"},
         {70, "0.050"}}},
+      // Metric diameters and flows keep the decimals that fit; a fourth slope decimal stays.
+      {"*LC reach, metric",
+       [](UnitTable& u) {
+         write_lc_reach(u, 7, {3, "C", 150.0f, 0.0045f, 0.45f, 0.0f, 0.013f}, 1);
+       },
+       {{37, ".0045"}, {49, "0.450"}, {59, "0.0000"}}},
+      {"*LC reach, metric estimate",
+       [](UnitTable& u) {
+         write_lc_reach(u, 7, {4, "T", 0.5f, 0.01f, 0.0f, 69.0f / 35.29f, 0.0f}, 1);
+       },
+       {{37, "0.010"}, {49, "0.000"}, {59, "1.9552"}}},
+      {"*LC reach, metric wide values",
+       [](UnitTable& u) {
+         write_lc_reach(u, 7, {5, "R", 0.5f, 1.5f, 12.5f, 1234.5f, 0.0f}, 1);
+       },
+       {{37, "1.500"}, {49, "12.50"}, {59, "1234.5"}}},
+      // An English estimate of 10000 cfs or more loses its decimal rather than its digits.
+      {"*LC reach, large English flow",
+       [](UnitTable& u) {
+         write_lc_reach(u, 7, {6, "T", 5.0f, 0.002f, 0.0f, 12000.0f, 0.0f}, 0);
+       },
+       {{49, "  0.0"}, {59, "12000."}}},
       {"*RS",
        [](UnitTable& u) {
          write_rs_record(u, 7, {7920.0f, 2.5f, 5, ""}, 0, 0);

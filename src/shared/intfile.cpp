@@ -2,6 +2,8 @@
 // to the functions that use them, written as the record table gives them.
 #include "intfile.hpp"
 
+#include <array>
+#include <string>
 #include <utility>
 
 #include "cardfit.hpp"
@@ -17,6 +19,18 @@ ReadStatus read_whole(const Layout& layout, std::string_view text, T& out, Targe
   const ReadStatus status = targets(layout, text, copy);
   if (status == ReadStatus::ok) out = std::move(copy);
   return status;
+}
+
+// `value` through the first of the layouts F(w.most) down to F(w.0) (`fields`, indexed by
+// the decimals) in which it fits; asterisks when it fits in none. Readers take the field
+// with its own decimal point, so the decimals are free.
+template <std::size_t N>
+std::string fitted_real(const std::array<Layout, N>& fields, float value, std::size_t most) {
+  for (std::size_t d = most + 1; d-- > 0;) {
+    Records r = format(fields.at(d), {value});
+    if (r.lines.front().find('*') == std::string::npos || d == 0) return std::move(r.lines.front());
+  }
+  return {};
 }
 
 }  // namespace
@@ -200,12 +214,26 @@ ReadStatus read_lc_head(std::string_view text, LcHead& head) {
   });
 }
 
-void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach,
+void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach, std::int32_t METRIC,
                     std::source_location where) {
+  // ("*LC ",I3,"  TYPE = ",A1,"  L =",F9.3,"  S =",F5.3,"  D/W =",F5.1,"  Q =",F6.1,"  n =",F5.3),
+  // with S, D/W and Q written by fitted_real into their columns (see there).
   static const Layout layout(
-      R"(("*LC ",I3,"  TYPE = ",A1,"  L =",F9.3,"  S =",F5.3,"  D/W =",F5.1,"  Q =",F6.1,"  n =",F5.3))");
+      R"(("*LC ",I3,"  TYPE = ",A1,"  L =",F9.3,"  S =",A5,"  D/W =",A5,"  Q =",A6,"  n =",F5.3))");
+  static const std::array<Layout, 5> kF5 = {Layout("(F5.0)"), Layout("(F5.1)"), Layout("(F5.2)"),
+                                            Layout("(F5.3)"), Layout("(F5.4)")};
+  static const std::array<Layout, 5> kF6 = {Layout("(F6.0)"), Layout("(F6.1)"), Layout("(F6.2)"),
+                                            Layout("(F6.3)"), Layout("(F6.4)")};
+  // A slope entered with four decimals keeps the fourth.
+  std::string S = fitted_real(kF5, reach.S, 4);
+  if (S.back() == '0' || S.find('*') != std::string::npos) S = fitted_real(kF5, reach.S, 3);
+  // Metric diameters, widths and flows (a regional estimate of 1.955 cubic metres per
+  // second, a pipe of 0.45 metres) keep the decimals that fit.
+  const std::string D = fitted_real(kF5, reach.D, METRIC == 0 ? 1 : 3);
+  const std::string Q = fitted_real(kF6, reach.Q, METRIC == 0 ? 1 : 4);
   units.write(unit, layout,
-              {reach.row, fixed_text(reach.TY, 1), reach.L, reach.S, reach.D, reach.Q, reach.XN},
+              {reach.row, fixed_text(reach.TY, 1), reach.L, std::string_view(S),
+               std::string_view(D), std::string_view(Q), reach.XN},
               where);
 }
 

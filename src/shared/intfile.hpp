@@ -155,7 +155,11 @@ struct LcReach {
   float Q = 0;                 // flow
   float XN = 0;                // Manning n
 };
+// `S` keeps a fourth decimal where it has one; `D` and `Q` have one decimal in English
+// runs (`METRIC` 0) and as many as fit their columns in metric runs; a value too wide for
+// its decimals is written with fewer, so the columns always hold a number.
 void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach,
+                    std::int32_t METRIC = 0,
                     std::source_location where = std::source_location::current());
 ReadStatus read_lc_reach(std::string_view text, LcReach& reach);
 
