@@ -218,6 +218,16 @@ TEST(Console, ReadLineRemovesOneTrailingCarriageReturn) {
   EXPECT_EQ(s.console.read_line(), "last");  // a last line without a line end
 }
 
+// A reply far longer than any field keeps only its start; the rest of the line is read
+// past, and the next line reads whole.
+TEST(Console, OverLongLineIsCutAndTheNextLineReadsWhole) {
+  Session s(std::string(1u << 20, 'x') + "\nnext\n");
+  const std::string first = s.console.read_line();
+  EXPECT_LT(first.size(), 1u << 16);
+  EXPECT_EQ(first.find_first_not_of('x'), std::string::npos);
+  EXPECT_EQ(s.console.read_line(), "next");
+}
+
 TEST(Console, EndOfInputIsAFailureNamingTheCallingModule) {
   Session s("only\n");
   s.console.read_line();

@@ -340,8 +340,9 @@ TEST(GlobalNewProject, EnglishHeaderRecords) {
              replies({"ESC", "FK0", "6"}));
   d.global();
   EXPECT_EQ(d.output(), edata() + project_form("GLOBAL.SCR") + subbasin_form_left());
-  EXPECT_EQ(d.file("PROJ.INT"), crlf({title("FIRST TITLE"), title("SECOND TITLE"),
-                                      title("THIRD TITLE"), kIT, kIO, "*D", kIN5, kG}));
+  EXPECT_EQ(d.file("PROJ.INT"),
+            crlf({title("FIRST TITLE"), title("SECOND TITLE"), title("THIRD TITLE"), kIT, kIO, "*D",
+                  kIN5, kG, state(3, 6, 1, 2, 0, 0, 1.0, 0, 0.0, 0, 0, 0, "", 0)}));
   const Talwen& run = d.run();
   EXPECT_EQ(run.RUNCOM.NMIN, 2);
   EXPECT_EQ(run.RUNCOM.IAU, 0);
@@ -364,7 +365,8 @@ TEST(GlobalNewProject, MetricTenDayStormSwitchedToVersionTwo) {
   EXPECT_EQ(d.file("PROJM.INT"),
             crlf({title("T1"), title("T2"), title("T3"), "IT    10 21DEC23       1    1750",
                   "IO     2       0       0", "IN    60" + std::string(16, ' '),
-                  g_record(100, 10, 3, 259.000, "HA", "KM", 2)}));
+                  g_record(100, 10, 3, 259.000, "HA", "KM", 2),
+                  state(3, 6, 6, 10, 1, 0, 1.0, 0, 0.0, 0, 0, 0, "", 1)}));
   EXPECT_EQ(d.run().STORM.IVER, 2);
   EXPECT_FLOAT_EQ(d.run().STORM.TOTA, 1.0f);
   EXPECT_FLOAT_EQ(d.run().CARDS.MAXLAG, 14.0f);
@@ -835,10 +837,17 @@ TEST(GlobalLoop, LeavingRightAfterACheckpointKeepsItsStateRecord) {
            std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "SB1", 0)}));
 }
 
-TEST(GlobalLoop, LeavingANewProjectBeforeItsFirstOperationLeavesTheHeaderAlone) {
+// The header is saved with a state record as soon as the project form is accepted, so a
+// project left (or cut off) before its first operation resumes like a paused one.
+TEST(GlobalLoop, LeavingANewProjectBeforeItsFirstOperationKeepsItResumable) {
+  const std::string empty_state = state(3, 6, 1, 2, 0, 0, 1.0, 0, 0.0, 0, 0, 0, "", 0);
   Dialogue d(new_project_start() + replies({"ESC", "FK0", "6"}));
   d.global();
-  EXPECT_EQ(d.file("PROJ.INT"), join(new_header()));
+  EXPECT_EQ(d.file("PROJ.INT"), join(new_header() + std::vector<std::string>{empty_state}));
+  // The end of console input at the first subbasin form keeps the same file.
+  Dialogue cut(new_project_start());
+  EXPECT_THROW(cut.global(), IoFailure);
+  EXPECT_EQ(cut.file("PROJ.INT"), join(new_header() + std::vector<std::string>{empty_state}));
 }
 
 TEST(GlobalLoop, EndingAfterTheLastSubbasinFinishesTheFile) {
@@ -1298,6 +1307,54 @@ TEST(GlobalBatch, MissingIntermediateFileLeavesTheDataFileAlone) {
   EXPECT_EQ(read_file(dir / "NOPE.DAT"), "old data\r\n");
   EXPECT_EQ(r.output,
             "FILE \"NOPE.INT      \" NOT FOUND, RUN ABORTED.\nStop - Program terminated.\n");
+}
+
+// A script must be able to tell a batch run that ended in a fatal error: it exits with 1,
+// as a missing input file does; warning blocks alone keep 0. A value that 32-bit
+// arithmetic carries to infinity never reaches a card: it is a fatal error.
+TEST(GlobalBatch, ExitStatusTellsAFatalErrorFromWarnings) {
+  const std::string subbasin_head =
+      join({title("T"), title("T2"), title("T3"), kIT, kIO, kIN5, kG1, "KKSB1",
+            "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.50-HOURS"});
+  struct Case {
+    const char* name;
+    std::string input;
+    int status;
+    std::string in_data_file;  // a line the data file holds
+    std::string argument = "'DEMO'";
+  };
+  const Case cases[] = {
+      {"complete", finished(kG1), 0, "ZZ"},
+      {"count warning", finished(g_record(100, 6, 2, 0.5, "SM", "FT", 1)), 0,
+       "*  DATA WAS EXPECTED FOR  2 SUBBASINS."},
+      {"no KK card", join({title("T"), kIT, kIO, kIN5, kG1}), 1,
+       "*  *** FATAL ERROR ***  NO \"KK\" CARD FOUND."},
+      {"recurrence interval", finished(g_record(7, 6, 1, 0.5, "SM", "FT", 1)), 1,
+       "*  *** FATAL ERROR ***  RECURRENCE INTERVAL OF   7-YEARS IS NOT SUPPORTED."},
+      {"incompatible *G", finished("*G GARBLED"), 1, "<none>"},
+      {"infinite area", subbasin_head + join({"BA 1E37", "LU  0.10    0.30   20.00", "ZZ"}), 1,
+       "*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON \"UI\" CARD OF STATION \"SB1\"."},
+      {"infinite metric loss",
+       subbasin_head + join({"BA 0.50000", "LU  0.10 3.0E+38   20.00", "ZZ"}), 1,
+       "*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON \"LU\" CARD OF STATION \"SB1\".",
+       "'DEMO',,,,,,,,'M'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    write_file(dir / "DEMO.INT", c.input);
+    const BatchRun r = run_program(c.argument, dir);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    const std::string data = std::filesystem::exists(dir / "DEMO.DAT") ? read_file(dir / "DEMO.DAT")
+                                                                       : std::string("<none>");
+    if (c.in_data_file == "<none>") {
+      EXPECT_EQ(data, "") << data;
+    } else {
+      EXPECT_NE(data.find("\r\n" + c.in_data_file + "\r\n"), std::string::npos) << data;
+    }
+    EXPECT_EQ(data.find("Inf"), std::string::npos) << data;
+    EXPECT_EQ(data.find("NaN"), std::string::npos) << data;
+  }
 }
 
 TEST(GlobalBatch, ListWithoutAFirstValueStopsTheRun) {

@@ -2,6 +2,8 @@
 #include "units.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -429,6 +431,122 @@ TEST_F(UnitsTest, FailedCommitIsAWriteFailure) {
     EXPECT_TRUE(failure.message().ends_with(": ERROR 4, CLOSE ON UNIT 8.")) << failure.message();
   }
   EXPECT_FALSE(units.is_open(8));
+}
+
+// A run that is killed after a write leaves its temporary behind; the next run that writes
+// the file replaces it, so a file never has more than one beside it. Temporaries of the
+// earlier random naming go too; another file's temporary stays.
+TEST_F(UnitsTest, KilledRunsLeaveAtMostOneTemporary) {
+  put("P.INT", "A\r\n");
+  put(".P.INT.0123456789abcdef.tmp", "OLD NAMING");
+  put(".Q.INT.tmp", "ANOTHER FILE'S");
+  for (int kill = 0; kill < 3; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      UnitTable units(dir_);
+      if (!units.open(7, "P.INT", OpenStatus::old_file)) ::_exit(1);
+      std::string record;
+      units.read(7, record);
+      units.write(7, "PENDING");
+      ::_exit(0);  // no destructor runs, as when the run is killed
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(entries(), (Names{".P.INT.tmp", ".Q.INT.tmp", "P.INT"}));
+  }
+  EXPECT_EQ(bytes("P.INT"), "A\r\n");
+  {
+    UnitTable units(dir_);
+    ASSERT_TRUE(units.open(7, "P.INT", OpenStatus::old_file));
+    units.write(7, "B");
+    units.close(7);
+  }
+  EXPECT_EQ(bytes("P.INT"), "B\r\n");
+  EXPECT_EQ(entries(), (Names{".Q.INT.tmp", "P.INT"}));
+}
+
+// A file that the user made read-only is not replaced: it cannot be opened to be written
+// anew, and an old file that is read may not be written.
+TEST_F(UnitsTest, ReadOnlyFileIsNotReplaced) {
+  put("R.DAT", "KEEP\r\n");
+  fs::permissions(dir_ / "R.DAT", fs::perms::owner_read | fs::perms::group_read);
+  UnitTable units(dir_);
+  EXPECT_FALSE(units.open(6, "R.DAT", OpenStatus::overwrite));
+  EXPECT_FALSE(units.open(6, "R.DAT", OpenStatus::new_file));
+  ASSERT_TRUE(units.open(7, "R.DAT", OpenStatus::old_file));
+  std::string record;
+  ASSERT_EQ(units.read(7, record), UnitRead::ok);
+  EXPECT_EQ(record, "KEEP");
+  try {
+    units.write(7, "LOST");
+    ADD_FAILURE() << "no failure";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.error(), IoError::cannot_open);
+  }
+  units.close(7);
+  EXPECT_EQ(bytes("R.DAT"), "KEEP\r\n");
+  EXPECT_EQ(entries(), Names{"R.DAT"});
+}
+
+// Writing a file through a symbolic link writes the file it leads to (existing or not yet
+// made, in another folder) and keeps the link.
+TEST_F(UnitsTest, LinkIsWrittenThrough) {
+  fs::create_directories(dir_ / "real");
+  put("real/T.INT", "OLD\r\n");
+  fs::create_symlink("real/T.INT", dir_ / "L.INT");
+  fs::create_symlink(dir_ / "real" / "NEW.DAT", dir_ / "D.DAT");  // dangling
+  struct Case {
+    const char* link;
+    OpenStatus status;
+    const char* target;
+  };
+  const Case cases[] = {
+      {"L.INT", OpenStatus::overwrite, "real/T.INT"},
+      {"L.INT", OpenStatus::old_file, "real/T.INT"},
+      {"D.DAT", OpenStatus::overwrite, "real/NEW.DAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    UnitTable units(dir_);
+    ASSERT_TRUE(units.open(6, c.link, c.status));
+    units.write(6, "NEW");
+    units.close(6);
+    EXPECT_TRUE(fs::is_symlink(dir_ / c.link));
+    EXPECT_EQ(bytes(c.target), "NEW\r\n");
+  }
+  EXPECT_EQ(entries(), (Names{"D.DAT", "L.INT", "real"}));
+}
+
+// An over-long line is read up to the record limit and the rest of it is skipped: memory
+// does not grow with the line, and the next record reads whole.
+TEST_F(UnitsTest, OverLongLineKeepsMemoryFlat) {
+  constexpr std::size_t kLine = 64u << 20;
+  {
+    std::ofstream out(dir_ / "BIG.INT", std::ios::binary);
+    const std::string chunk(1u << 20, '\0');
+    for (std::size_t n = 0; n < kLine; n += chunk.size()) out << chunk;
+    out << "\r\nNEXT\r\n";
+  }
+  const auto peak_kb = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+  };
+  const long before = peak_kb();
+  UnitTable units(dir_);
+  ASSERT_TRUE(units.open(7, "BIG.INT", OpenStatus::old_file));
+  std::string record;
+  ASSERT_EQ(units.read(7, record), UnitRead::ok);
+  EXPECT_LT(record.size(), 1u << 16);
+  EXPECT_EQ(record.find_first_not_of('\0'), std::string::npos);
+  ASSERT_EQ(units.read(7, record), UnitRead::ok);
+  EXPECT_EQ(record, "NEXT");
+  units.backspace(7);  // offsets count the whole line
+  ASSERT_EQ(units.read(7, record), UnitRead::ok);
+  EXPECT_EQ(record, "NEXT");
+  EXPECT_LT(peak_kb() - before, 16 * 1024);
 }
 
 TEST_F(UnitsTest, LayoutWritesEveryLineAsARecordAndReadsPassStatusOn) {

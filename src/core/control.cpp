@@ -150,7 +150,10 @@ int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostr
                std::optional<std::int64_t> source_date_epoch) {
   Talwen run(in, out, directory);
   run.source_date_epoch = source_date_epoch;
-  return run_program(run, [&] { CONTROL(run, args); });
+  const int status = run_program(run, [&] { CONTROL(run, args); });
+  // A batch generation that ended in a fatal error fails, as a missing input file does;
+  // warnings alone do not.
+  return status == 0 && run.global.FAILED ? 1 : status;
 }
 
 }  // namespace talwen

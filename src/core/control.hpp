@@ -35,8 +35,8 @@ int run_program(RunContext& run, const std::function<void()>& program);
 
 // Program entry: runs CONTROL on the given console and directory and turns the endings of
 // a run (input/output failure, plain stop) into their console messages. Returns the exit
-// status: 0 for a normal end, the stop's status for a plain stop, 2 for an input/output
-// failure.
+// status: 0 for a normal end, 1 for a batch generation that ended in a fatal error, the
+// stop's status for a plain stop, 2 for an input/output failure.
 int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                const std::filesystem::path& directory,
                std::optional<std::int64_t> source_date_epoch);

@@ -308,25 +308,19 @@ bool state_record_is_last(Talwen& run) {
 }
 
 // True when records were written to unit 7 after its last state record: the file is then
-// no longer positioned on that record (or, in a new project that has none yet, its last
-// record is no longer the header's "*G").
-bool unsaved_records(Talwen& run, bool on_state_record) {
+// no longer positioned on that record.
+bool unsaved_records(Talwen& run) {
   std::string record;
   std::string id;
-  if (on_state_record) {
-    if (run.units.read(kIntermediateFile, record) == UnitRead::end_of_file) return true;
-    run.units.backspace(kIntermediateFile);
-    return !(read_id(record, id) == ReadStatus::ok && id == "*!");
-  }
-  run.units.backspace(kIntermediateFile);
   if (run.units.read(kIntermediateFile, record) == UnitRead::end_of_file) return true;
-  return !(read_id(record, id) == ReadStatus::ok && id == "*G");
+  run.units.backspace(kIntermediateFile);
+  return !(read_id(record, id) == ReadStatus::ok && id == "*!");
 }
 
-// Writes the state record, closes the file, reopens it under the name it was opened by and
-// reads the record back, so that every value goes on from its text, and positions the
-// file so that the next operation's first record replaces it.
-void checkpoint(Talwen& run) {
+// Writes the state record, closes the file, reopens it under the name it was opened by,
+// positions it so that the next operation's first record replaces the state record, and
+// returns that record as read back.
+StateRecord save_and_reopen(Talwen& run) {
   write_state(run);
   run.units.close(kIntermediateFile);
   std::int32_t IERR = 0;
@@ -340,8 +334,11 @@ void checkpoint(Talwen& run) {
   if (read_state_record(record, s) != ReadStatus::ok) {
     throw IoFailure(IoError::bad_field, "READ", kIntermediateFile);
   }
-  take_state(run, s);
+  return s;
 }
+
+// The checkpoint after an operation: every value goes on from its text in the file.
+void checkpoint(Talwen& run) { take_state(run, save_and_reopen(run)); }
 
 // ---- Building: the next operation ----------------------------------------------------
 
@@ -450,9 +447,8 @@ bool finish_building(Talwen& run) {
   return true;
 }
 
-// The operation loop of a file being built. `on_state_record`: the file is positioned on
-// its state record (a resume); false after the header of a new project.
-void build(Talwen& run, std::int32_t& MODE, bool on_state_record) {
+// The operation loop of a file being built, which stands on its state record.
+void build(Talwen& run, std::int32_t& MODE) {
   for (;;) {
     set_lag_limits(run);
     run_entries(run, MODE);
@@ -467,11 +463,10 @@ void build(Talwen& run, std::int32_t& MODE, bool on_state_record) {
         return;
       case 6:
         // What this pass entered stays resumable.
-        if (unsaved_records(run, on_state_record)) write_state(run);
+        if (unsaved_records(run)) write_state(run);
         return;
       default:
         checkpoint(run);
-        on_state_record = true;
         break;
     }
   }
@@ -638,6 +633,11 @@ SetUp new_project(Talwen& run) {
     }
     write_header(run);
     run.COMBST = Combst{};
+    // The header is in the file at once, with a state record after it, so that a session
+    // that ends before the first operation leaves a project that resumes. The values go
+    // on as they were computed; the next operation's first record replaces the state
+    // record, so the file of a session that goes on is the same.
+    save_and_reopen(run);
     return SetUp::created;
   }
 }
@@ -1063,21 +1063,54 @@ void finish_generation(Talwen& run, std::int32_t IBATCH) {
   errors_window(run, IBATCH);
 }
 
-void generate(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
+// The generation. True when it ran to the end of the intermediate file; false when it
+// ended in a fatal error (or was left).
+bool generate(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   GlobalState& G = run.global;
   if (IBATCH == 0) {
-    if (!interactive_outputs(run)) return;
+    if (!interactive_outputs(run)) return true;
   } else {
     batch_outputs(run);
   }
-  if (!read_header(run, IBATCH) || !check_header(run, IBATCH)) return;
+  if (!read_header(run, IBATCH) || !check_header(run, IBATCH)) return false;
   if (summary_wanted(G)) summary_title(run);
 
   run.RUNCOM.NOP = 1;
   set_lag_limits(run);
   INTER(run, MODE, G.KKTEXT, G.IOUT, G.LINES, G.IWARN, G.ISWSRU, IBATCH, G.METRIC, G.METOUT);
   // The interpreter ends with 4 at the end of the file; anything else ends the run here.
-  if (run.RUNCOM.NOP == 4) finish_generation(run, IBATCH);
+  if (run.RUNCOM.NOP != 4) return false;
+  finish_generation(run, IBATCH);
+  return true;
+}
+
+// A value that is infinite or not a number was about to be written (NonFiniteValue). In
+// generation it is a fatal error; while a file is being built the operation is dropped
+// and the file keeps its last checkpoint.
+void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const NonFiniteValue& v) {
+  static const Layout kGenerationWindow(
+      R"((///////2X,A1,8X,A1,2X,"VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/2X,A1,8X,A1,2X,"THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."//2X,A1,8X,A1,2X,"PRESS RETURN TO EXIT."))");
+  static const Layout kBlock(
+      R"(("* "/"*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/"*  THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."/))");
+  static const Layout kEntryWindow(
+      R"((///////2X,A1,8X,A1,2X,"VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/2X,A1,8X,A1,2X,"THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."/2X,A1,8X,A1,2X,"THE FILE KEEPS ITS LAST COMPLETED OPERATION."//2X,A1,8X,A1,2X,"PRESS RETURN TO CONTINUE."))");
+  const std::string where =
+      v.unit() == kSummaryFile ? std::string("SUMMARY LINE") : "\"" + printable(v.id()) + "\" CARD";
+  std::string station = printable(fixed(run.SUBEXT.SID, 6));
+  station.erase(station.find_last_not_of(' ') + 1);
+  const std::string_view a(where);
+  const std::string_view b(station);
+  if (MODE == 0) {
+    run.units.discard(kIntermediateFile);
+    show(run, kErrorWindow, kEntryWindow, {a, b});
+    return;
+  }
+  if (IBATCH == 0) {
+    show(run, kErrorWindow, kGenerationWindow, {a, b});
+  } else {
+    block(run, kBlock, {a, b});
+  }
+  run.RUNCOM.NOP = 6;
 }
 
 }  // namespace
@@ -1085,15 +1118,22 @@ void generate(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
 void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   for (;;) {
     start_of_call(run);
-    if (MODE == 1) {
-      generate(run, MODE, IBATCH);
-      return;
-    }
-    const SetUp next = edata(run);
-    if (next == SetUp::menu) return;
-    if (next != SetUp::again) {
-      // A resumed file is positioned on its state record; a new one ends with its header.
-      build(run, MODE, next == SetUp::resumed);
+    try {
+      if (MODE == 1) {
+        // A batch run that ends in a fatal error exits with a failure status.
+        if (!generate(run, MODE, IBATCH) && IBATCH != 0) run.global.FAILED = true;
+        return;
+      }
+      const SetUp next = edata(run);
+      if (next == SetUp::menu) return;
+      if (next != SetUp::again) {
+        // A resumed file and a new one are both positioned on their state record.
+        build(run, MODE);
+        return;
+      }
+    } catch (const NonFiniteValue& value) {
+      out_of_range(run, MODE, IBATCH, value);
+      if (IBATCH != 0) run.global.FAILED = true;
       return;
     }
   }

@@ -23,6 +23,7 @@ struct GlobalState {
   std::int32_t PIUI = 0;
   std::int32_t LINES = 0;  // lines on the current summary page
   std::int32_t NHEAD = 0;  // header records read so far; becomes NCARD
+  bool FAILED = false;     // a batch generation ended in a fatal error: exit status 1
 
   // New-project form.
   std::string T1 = blanks(60), T2 = blanks(60), T3 = blanks(60);  // titles

@@ -5,15 +5,16 @@
 #include "units.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <optional>
-#include <random>
 #include <system_error>
 #include <utility>
 
@@ -30,6 +31,9 @@ constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
 // Start offsets of the records before the position that a unit keeps for backspace.
 // Stepping back further finds the record by reading from the start of the contents.
 constexpr std::size_t kHistory = 16;
+// The longest record a read keeps; the rest of a longer line is read past, so that memory
+// stays flat for any input. Every record of the system is far shorter.
+constexpr std::size_t kMaxRecord = 4096;
 
 // A failure inside a unit's contents; the unit turns it into an IoFailure that names the
 // operation and the caller.
@@ -120,26 +124,43 @@ class FileStore final : public Store {
   FileStore() = default;
 
   bool start_temp();
+  bool temp_is_ours() const;
   void finish_writing();
   void seek(std::uint64_t pos);
   char byte_before(std::uint64_t pos);
   void copy_prefix(std::uint64_t size);
   void put(std::string_view bytes);
 
-  fs::path target_;                 // the file that commit replaces
-  fs::path temp_;                   // the pending contents; empty until the first write
-  std::ifstream in_;                // reads the contents: target_, or temp_ once written
-  std::uint64_t in_at_ = kUnknown;  // offset of in_'s get position
-  std::FILE* out_ = nullptr;        // appends to temp_ while records are being written
-  std::uint64_t out_end_ = 0;       // size of temp_ while out_ is open
+  fs::path target_;                    // the file that commit replaces
+  fs::path temp_;                      // the pending contents; empty until the first write
+  std::ifstream in_;                   // reads the contents: target_, or temp_ once written
+  std::uint64_t in_at_ = kUnknown;     // offset of in_'s get position
+  std::FILE* out_ = nullptr;           // appends to temp_ while records are being written
+  std::uint64_t out_end_ = 0;          // size of temp_ while out_ is open
+  std::pair<dev_t, ino_t> temp_id_{};  // the file temp_ names when this unit made it
+  bool writable_ = true;               // the target may be replaced
 };
 
-// The file that a commit replaces: the target of a symbolic link, so that the link stays.
+// The file that a commit replaces: the file a symbolic link leads to (also one that does
+// not exist yet), so that the link stays a link and the file behind it is written.
 fs::path commit_target(const fs::path& path) {
+  fs::path target = path;
   std::error_code ec;
-  if (!fs::is_symlink(path, ec)) return path;
-  fs::path target = fs::canonical(path, ec);
-  return ec ? path : target;
+  // A chain of links longer than the system follows is left as it is: opening fails then.
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return path;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+// False for an existing file that the user may not write: no write permission for this
+// process, or no write permission for anyone (which the superuser would otherwise pass).
+bool may_replace(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return true;  // nothing there yet
+  return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
 
 std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus status) {
@@ -152,6 +173,7 @@ std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus stat
     case OpenStatus::old_file:
       if (!fs::is_regular_file(path, ec)) return nullptr;
       store->target_ = commit_target(path);
+      store->writable_ = may_replace(store->target_);
       break;
     case OpenStatus::new_file: {
       // Exclusive creation: an existing file (or link) makes the open fail, and the new
@@ -163,9 +185,11 @@ std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus stat
       break;
     }
     case OpenStatus::overwrite: {
-      const fs::file_status st = fs::status(path, ec);
-      if (fs::exists(st) && !fs::is_regular_file(st)) return nullptr;
       store->target_ = commit_target(path);
+      const fs::file_status st = fs::status(store->target_, ec);
+      if (fs::exists(st) && !fs::is_regular_file(st)) return nullptr;
+      // A file the user protected is not replaced.
+      if (!may_replace(store->target_)) return nullptr;
       // The contents start empty; the file keeps its old ones until the commit.
       if (!store->start_temp()) return nullptr;
       return store;
@@ -179,29 +203,58 @@ std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus stat
   return store;
 }
 
-// Creates a temporary file with a unique name beside the target and opens it for writing.
-bool FileStore::start_temp() {
-  try {
-    std::random_device random;
-    std::string stem = target_.filename().string().substr(0, 64);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::array<char, 24> suffix{};
-      std::snprintf(suffix.data(), suffix.size(), "%08x%08x", random(), random());
-      const fs::path candidate =
-          target_.parent_path() / ("." + stem + "." + suffix.data() + ".tmp");
-      errno = 0;
-      if (std::FILE* f = std::fopen(candidate.c_str(), "wbx")) {
-        temp_ = candidate;
-        out_ = f;
-        out_end_ = 0;
-        return true;
-      }
-      if (errno != EEXIST) return false;
+// The temporary of `target`: one fixed name beside it, so that a file never has more than
+// one, and the one that a killed run left behind is replaced by the next write.
+fs::path temp_name(const fs::path& target) {
+  return target.parent_path() / ("." + target.filename().string().substr(0, 64) + ".tmp");
+}
+
+// Temporaries of an earlier naming (".NAME.INT.<16 hex digits>.tmp"), left by killed runs.
+void remove_stale_temps(const fs::path& target) {
+  const std::string prefix = "." + target.filename().string().substr(0, 64) + ".";
+  std::error_code ec;
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + 16 + 4 || !name.starts_with(prefix) ||
+        !name.ends_with(".tmp")) {
+      continue;
     }
-  } catch (const std::exception&) {
-    // No source of random names: the temporary cannot be made.
+    const std::string_view digits = std::string_view(name).substr(prefix.size(), 16);
+    if (digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) continue;
+    std::error_code ignored;
+    fs::remove(it->path(), ignored);
   }
-  return false;
+}
+
+// Creates the temporary file beside the target (a stale one is removed first) and opens it
+// for writing.
+bool FileStore::start_temp() {
+  const fs::path candidate = temp_name(target_);
+  remove_stale_temps(target_);
+  if (::unlink(candidate.c_str()) != 0 && errno != ENOENT) return false;
+  const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  std::FILE* f = ::fstat(fd, &st) == 0 ? ::fdopen(fd, "wb") : nullptr;
+  if (f == nullptr) {
+    ::close(fd);
+    ::unlink(candidate.c_str());
+    return false;
+  }
+  temp_ = candidate;
+  temp_id_ = {st.st_dev, st.st_ino};
+  out_ = f;
+  out_end_ = 0;
+  return true;
+}
+
+// True while the temporary's name still names the file this unit made (another run on the
+// same file may have replaced it).
+bool FileStore::temp_is_ours() const {
+  struct stat st {};
+  return ::lstat(temp_.c_str(), &st) == 0 && st.st_dev == temp_id_.first &&
+         st.st_ino == temp_id_.second;
 }
 
 // Ends a run of writes so that the written contents can be read.
@@ -227,15 +280,25 @@ void FileStore::seek(std::uint64_t pos) {
 std::optional<std::uint64_t> FileStore::read_at(std::uint64_t pos, std::string& record) {
   finish_writing();
   seek(pos);
-  std::getline(in_, record);
-  if (in_.bad()) fail(IoError::read_failed);
-  if (in_.fail()) {  // nothing left to read
-    record.clear();
+  record.clear();
+  std::streambuf* buffer = in_.rdbuf();
+  std::uint64_t consumed = 0;
+  bool has_line_end = false;
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) break;
+    ++consumed;
+    if (c == '\n') {
+      has_line_end = true;
+      break;
+    }
+    if (record.size() < kMaxRecord) record.push_back(static_cast<char>(c));
+  }
+  if (consumed == 0) {  // nothing left to read
     in_at_ = kUnknown;
     return std::nullopt;
   }
-  const bool has_line_end = !in_.eof();
-  const std::uint64_t next = pos + record.size() + (has_line_end ? 1 : 0);
+  const std::uint64_t next = pos + consumed;
   in_at_ = has_line_end ? next : kUnknown;
   strip_cr(record);
   return next;
@@ -275,7 +338,8 @@ std::uint64_t FileStore::cut_at(std::uint64_t pos) {
   const char last = pos > 0 ? byte_before(pos) : '\n';
   if (temp_.empty()) {
     // First write of this open: the pending contents start as the file's records before
-    // the position.
+    // the position. A file the user protected is not replaced.
+    if (!writable_) fail(IoError::cannot_open);
     if (!start_temp()) fail(IoError::write_failed);
     copy_prefix(pos);
   } else {
@@ -322,6 +386,10 @@ void FileStore::commit() {
   std::error_code ec;
   const fs::file_status old = fs::status(target_, ec);
   if (fs::is_regular_file(old)) fs::permissions(temp_, old.permissions(), ec);
+  if (!temp_is_ours()) {
+    temp_.clear();  // not ours to remove
+    fail(IoError::write_failed);
+  }
   fs::rename(temp_, target_, ec);
   if (ec) {
     discard();
@@ -334,8 +402,7 @@ void FileStore::discard() noexcept {
   if (out_ != nullptr) std::fclose(std::exchange(out_, nullptr));
   in_.close();
   if (!temp_.empty()) {
-    std::error_code ec;
-    fs::remove(temp_, ec);
+    if (temp_is_ours()) ::unlink(temp_.c_str());
     temp_.clear();
   }
 }
@@ -539,6 +606,12 @@ void UnitTable::write(std::int32_t number, const Layout& layout, std::span<const
   Unit& unit = find_open(number, "WRITE", where);
   // A file record has no stay-on-line: every line of the result is one record.
   format_into(layout, values, scratch_records_);
+  for (const Value& value : values) {
+    const float* real = std::get_if<float>(&value);
+    if (real == nullptr || std::isfinite(*real)) continue;
+    const auto& lines = scratch_records_.lines;
+    throw NonFiniteValue(number, lines.empty() ? std::string() : lines.front().substr(0, 2));
+  }
   for (const std::string& line : scratch_records_.lines) unit.write(line, where);
 }
 

@@ -69,6 +69,22 @@ class Unit {
   std::unique_ptr<Impl> impl_;
 };
 
+// Thrown by a layout write whose values include an infinity or a NaN (a hand-edited value
+// that 32-bit arithmetic carried out of range): no record is ever written with one. The
+// record is not written; the caller that can tell the user catches this.
+class NonFiniteValue : public std::exception {
+ public:
+  NonFiniteValue(std::int32_t unit, std::string id) : unit_(unit), id_(std::move(id)) {}
+  std::int32_t unit() const { return unit_; }
+  // The first two characters of the record (the card identifier of a card image).
+  const std::string& id() const { return id_; }
+  const char* what() const noexcept override { return "value out of range"; }
+
+ private:
+  std::int32_t unit_;
+  std::string id_;
+};
+
 // The units of one program run. Every operation on a unit that is not open is an input or
 // output failure (IoFailure); closing a unit that is not open does nothing.
 class UnitTable {
@@ -105,7 +121,8 @@ class UnitTable {
   void backspace(std::int32_t number, std::source_location where = std::source_location::current());
   void rewind(std::int32_t number, std::source_location where = std::source_location::current());
 
-  // Writes values through a layout (one record per line of the result).
+  // Writes values through a layout (one record per line of the result); a value that is
+  // not finite throws NonFiniteValue and writes nothing.
   void write(std::int32_t number, const Layout& layout, std::span<const Value> values,
              std::source_location where = std::source_location::current());
   void write(std::int32_t number, const Layout& layout, std::initializer_list<Value> values,
