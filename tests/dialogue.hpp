@@ -55,6 +55,31 @@ inline std::string box_line(std::string_view text) {
   return std::string(" ") + bar + std::string(8, ' ') + bar + "  " + std::string(text);
 }
 
+// Forms commands as the program sends them, each on its own line.
+inline std::string commands(std::initializer_list<std::string_view> texts) {
+  std::string s;
+  for (auto t : texts) s += cmd(t) + "\n";
+  return s;
+}
+
+// A message window as the console shows it: "OPEN", the bell record of the error and
+// warning windows, `empty` empty lines, the lines ("" for an empty one, the others through
+// box_line), "CLOSE". The last line of a question stays on its line for the reply.
+inline std::string shown_window(std::string_view name, int empty,
+                                std::initializer_list<std::string_view> lines,
+                                bool question = false) {
+  std::string s = cmd("OPEN," + std::string(name)) + "\n";
+  if (name == "BLANKE.SCR" || name == "BLANKW.SCR") s += "\a\n";
+  s += std::string(static_cast<std::size_t>(empty), '\n');
+  std::size_t k = 0;
+  for (auto l : lines) {
+    ++k;
+    s += l.empty() ? std::string() : box_line(l);
+    if (!(question && k == lines.size())) s += '\n';
+  }
+  return s + cmd("CLOSE," + std::string(name)) + "\n";
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

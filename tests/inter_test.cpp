@@ -508,21 +508,74 @@ TEST(Inter, TravelTimeRecordsFillTheReachTable) {
 }
 
 // A subbasin whose "LU" card holds no loss rate and no percent impervious keeps them at 0,
-// whatever averages an earlier subbasin left.
-TEST(Inter, ZeroLossesOfTheLuCardAreKept) {
+// whatever averages an earlier subbasin left; one with "*I" records gets them from its
+// own land use.
+TEST(Inter, ZeroLossesOfTheLuCardAreKeptOrComputedFromTheLandUse) {
   for (const bool with_land_use : {false, true}) {
     Lines ops = {"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS"};
     if (with_land_use) {
-      ops.push_back("*I LU =  5 (Res:   6-8 du/ac, LDR, School); SOIL = B; A =   12.000 ( 60.0%)");
+      ops.push_back("*I LU =  5 (Res:   6-8 du/ac, LDR, School); SOIL = B; A =    0.250 (100.0%)");
     }
     ops.insert(ops.end(), {"BA 0.25000", "LU  0.10    0.00    0.00", "ZZ"});
     Generation g(ops);
     g.run().SUBEXT.AVIMP = 0.45f;
     g.run().SUBEXT.AVINF = 0.30f;
     g.inter();
-    EXPECT_FLOAT_EQ(g.run().SUBCOM.SIR, 0.0f) << with_land_use;
-    EXPECT_FLOAT_EQ(g.run().SUBEXT.XIMP, 0.0f) << with_land_use;
-    EXPECT_EQ(g.run().SUBCOM.IP, 0) << with_land_use;
+    // Class 5 on soil group B: impervious 0.75, 0.167 inches per hour.
+    EXPECT_FLOAT_EQ(g.run().SUBCOM.SIR, with_land_use ? 0.167f : 0.0f) << with_land_use;
+    EXPECT_FLOAT_EQ(g.run().SUBEXT.XIMP, with_land_use ? 75.0f : 0.0f) << with_land_use;
+    EXPECT_EQ(g.run().SUBCOM.IP, with_land_use ? 75 : 0) << with_land_use;
+  }
+}
+
+TEST(Inter, LossesAndLagAreRecomputedFromTheLandUseAndLagRecords) {
+  // Basin n from developed class 1 (0.030 x 1.3 for 100 years); L 1 mile, Lc 0.5 mile,
+  // slope 52.8 feet per mile: lag 26 x 0.039 x (0.5 / 52.8^0.5)^0.33 = 0.4192 hours. The
+  // "LU" card's loss rate and percent impervious give way to class 9 on soil group C.
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+                "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+                "*LN LU = 1 (Highways, Parking            ); CF = 1 (DEV.); A =    0.250 (100.0%)",
+                "*I LU =  9 (Res:   4-6 du/ac             ); SOIL = C; A =    0.250 (100.0%)",
+                "BA 0.25000", "LU  0.10    0.45   45.00", "ZZ"});
+  g.inter();
+  EXPECT_NEAR(g.run().LAGCOM.BN, 0.039f, 1e-6f);
+  EXPECT_NEAR(g.run().SUBCOM.TLAG, 0.4192f, 0.0001f);
+  EXPECT_FLOAT_EQ(g.run().SUBCOM.SIR, 0.10f);
+  EXPECT_FLOAT_EQ(g.run().SUBEXT.XIMP, 40.0f);
+  EXPECT_EQ(g.IWARN, 0);
+  const Lines dat = g.dat();
+  EXPECT_NE(std::find(dat.begin(), dat.end(), "LU  0.10    0.10   40.00"), dat.end());
+}
+
+TEST(Inter, LandUseWarningComesBeforeTheLagsAndNeedsTheDataFile) {
+  const Lines ops = {"KKSB1",
+                     "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+                     "*LN  L =  5280.000;  LC =     0.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+                     "*I LU =  9 (Res:   4-6 du/ac             ); SOIL = C; A =   12.000 (100.0%)",
+                     "BA 0.25000",
+                     "LU  0.10    0.45   45.00",
+                     "ZZ"};
+  for (const std::int32_t IOUT : {1, 3}) {
+    Options o;
+    o.IOUT = IOUT;
+    o.open_data_file = IOUT != 3;
+    Generation g(ops, o);
+    g.inter();
+    EXPECT_FLOAT_EQ(g.run().SUBCOM.TLAG, 5.0f / 60.0f) << IOUT;
+    EXPECT_FLOAT_EQ(g.run().SUBCOM.SIR, 0.10f) << IOUT;
+    EXPECT_EQ(g.IWARN, IOUT == 3 ? 0 : 1) << IOUT;
+    if (IOUT == 3) continue;
+    const Lines dat = g.dat();
+    const Lines blocks(dat.begin(), dat.begin() + 13);
+    EXPECT_EQ(blocks,
+              (Lines{"* ", "*  *** WARNING ***  I&I",
+                     "*  SUM OF ENTERED VALUES DOES NOT EQUAL EXPECTED TOTAL.",
+                     "*  EXPECTED TOTAL SHOULD BE;", "*         100 FOR ENTRY IN PERCENT,",
+                     "*         1.0 FOR ENTRY IN DECIMAL,", "*       0.250 FOR ENTRY IN SQ MI.  ",
+                     "*  SUM OF ENTERED VALUES EQUALS  12.000", "* ", "*",
+                     "*  INCOMPLETE SUBBASIN-N LAG EQUATION DATA.",
+                     "*  SUBBASIN LAG SET TO MIMIMUM ALLOWABLE LAG.", "* "}));
+    EXPECT_EQ(dat[13].substr(0, 2), "PB");
   }
 }
 

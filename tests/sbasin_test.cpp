@@ -455,38 +455,6 @@ TEST(SbasinEntry, RefusalsKeepUnwritableSubbasinsOutOfTheFile) {
     Form form;
     std::vector<std::string> lines;
   } cases[] = {
-      {"lag left 0",
-       0,
-       1,
-       3,
-       [] {
-         Form f;
-         f.LAG = "0";
-         return f;
-       }(),
-       {"SUBBASIN LAG MUST BE ENTERED:", "LAG COMPUTATION IS NOT AVAILABLE IN THIS VERSION."}},
-      {"loss rate left 0",
-       0,
-       1,
-       3,
-       [] {
-         Form f;
-         f.SIR = "0";
-         return f;
-       }(),
-       {"LOSS RATE AND PERCENT IMPERVIOUS MUST BE ENTERED:",
-        "LOSS COMPUTATION IS NOT AVAILABLE IN THIS VERSION."}},
-      {"impervious left 0",
-       0,
-       1,
-       3,
-       [] {
-         Form f;
-         f.IP = "0";
-         return f;
-       }(),
-       {"LOSS RATE AND PERCENT IMPERVIOUS MUST BE ENTERED:",
-        "LOSS COMPUTATION IS NOT AVAILABLE IN THIS VERSION."}},
       {"100 square miles",
        0,
        1,
@@ -587,10 +555,57 @@ TEST(SbasinEntry, LargestAreasTheRecordHolds) {
                             "BA99.99000", "LU  0.10    0.30   45.00"}));
 }
 
+// Replies to II.SCR with class 9 on soil group C as 1.0, and to its result window.
+std::string class9_on_c() {
+  std::string s = "FK0\n";
+  for (int k = 1; k <= 54; ++k) s += k == 26 ? "1.0\n" : "\n";
+  return s + "\n";
+}
+
+TEST(SbasinEntry, LagAndLossesLeft0AreComputedAndTheirRecordsWritten) {
+  Form f;
+  f.LAG = "0";
+  f.IP = "0";
+  f.SIR = "0";
+  // LAG1.SCR, LAG2.SCR in feet, the lag's result window, then II.SCR.
+  Entry e(f.replies() + "FK0\nN\nFK0\n10560.\n5280.\n0.01\n0.05\n\n" + class9_on_c());
+  EXPECT_EQ(e.call(),
+            crlf({"KKSUB1  ", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.85-HOURS",
+                  "*LN  L = 10560.000;  LC =  5280.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+                  "*I LU =  9 (Res:   4-6 du/ac             ); SOIL = C; A =    1.000 (100.0%)",
+                  "BA 1.00000", "LU  0.10    0.10   40.00"}));
+  const std::string conversation = e.out.str();
+  EXPECT_LT(conversation.find(cmd("USE,LAG1.SCR")), conversation.find(cmd("USE,II.SCR")));
+  EXPECT_EQ(e.run.SUBCOM.IP, 40);
+  EXPECT_EQ(e.run.RUNCOM.NHYD, 1);
+}
+
+TEST(SbasinEntry, OnlyTheValueLeft0TakesTheLandUseAverage) {
+  const struct {
+    std::string IP, SIR, LU;
+    std::int32_t ip;
+  } cases[] = {
+      {"45", "0", "LU  0.10    0.10   45.00", 45},
+      {"0", "0.30", "LU  0.10    0.30   40.00", 40},
+  };
+  for (const auto& c : cases) {
+    Form f;
+    f.IP = c.IP;
+    f.SIR = c.SIR;
+    Entry e(f.replies() + class9_on_c());
+    EXPECT_EQ(e.call(), crlf({"KKSUB1  ", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+                              "*I LU =  9 (Res:   4-6 du/ac             ); SOIL = C; A =    1.000 "
+                              "(100.0%)",
+                              "BA 1.00000", c.LU}))
+        << c.IP;
+    EXPECT_EQ(e.run.SUBCOM.IP, c.ip) << c.IP;
+  }
+}
+
 TEST(SbasinEntry, EndOfConsoleInputEndsTheRun) {
   Form f;
   f.LAG = "0";
-  Entry e(f.replies());  // the refusal window gets no reply
+  Entry e(f.replies());  // the lag method form gets no reply
   EXPECT_THROW(e.call(), IoFailure);
 }
 

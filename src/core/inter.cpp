@@ -2,7 +2,8 @@
 // reads the intermediate file (unit 7) from the card after its first "KK" card to its end,
 // copies HEC-1 cards to the HEC-1 input data file (unit 6), turns "*RS" records into "RS"
 // cards, drops "*M" notes, and holds each subbasin's cards from its "*S" record to the
-// next "KK" or "ZZ" card, where it checks the lag and has SBASIN generate the subbasin.
+// next "KK" or "ZZ" card, where it recomputes the losses (II) and the lag (LAG) from the
+// subbasin's land-use and lag records, checks the lag and has SBASIN generate the subbasin.
 //
 // Routing, diversion and combine cards ("DI", "DQ", "HC", "RC", "RD", "RM", "RS", "RX",
 // "RY", "SA", "SE", "SQ", "SV", "SL", "SS") are copied as they are read; their unit
@@ -19,8 +20,10 @@
 #include <string_view>
 
 #include "blocks.hpp"
+#include "ii.hpp"
 #include "intfile.hpp"
 #include "iofail.hpp"
+#include "lag.hpp"
 #include "talwen.hpp"
 #include "whole.hpp"
 
@@ -423,13 +426,29 @@ class Pass {
       fatal(kWindow, {bar(), bar(), bar(), bar()}, kBlock, {});
       return Next::stop;
     }
-    // The loss rate and percent impervious are the "LU" card's: SBASIN fills a 0 value
-    // from the land-use averages, and this subbasin has none of its own, so none from a
-    // subbasin before it may stand in. (Recomputing them from "*I" records, and the lag
-    // from "*LN" and "*LC" records, is not part of this build: the stored values stand.)
-    X.AVIMP = 0.0f;
-    X.AVINF = 0.0f;
-    if (IOUT_ != 3) lag_limits();
+    Subcom& S = run_.SUBCOM;
+    if (ISEEN_) {
+      // The "LU" card's loss rate and percent impervious give way to the land-use averages.
+      float SUM = 0.0f;
+      II(run_, run_.RUNCOM.IAU, 1, S.AREA, S.SIR, 0, SUM, IWARN_, METRIC_, IOUT_);
+      X.XIMP = 100.0f * X.AVIMP;
+      S.IP = whole(X.XIMP + 0.5f);
+      S.SIR = X.AVINF;
+    } else {
+      // SBASIN fills a 0 value of the "LU" card from the land-use averages; this subbasin
+      // has none of its own, so none from a subbasin before it may stand in.
+      X.AVIMP = 0.0f;
+      X.AVINF = 0.0f;
+    }
+    if (LAGSEEN_) {
+      LAG(run_, run_.STORM.IRI, X.SID, 1, run_.CARDS.MINLAG, run_.CARDS.MAXLAG, IWARN_, METRIC_,
+          IOUT_);
+    }
+    // The lag as computed or stored: below the minimum it is raised to it, above the
+    // recommended maximum only reported.
+    if (IOUT_ != 3) {
+      lag_limits(run_, LongLag::kept, 1, run_.CARDS.MINLAG, run_.CARDS.MAXLAG, IWARN_, IOUT_);
+    }
     run_.RUNCOM.NOP = 4;
     std::int32_t MAXLIN = kMaxLin;
     SBASIN(run_, MODE_, IOUT_, LINES_, MAXLIN, IWARN_, ISWSRU_, IBATCH_, METRIC_, METOUT_, PIUI_);
@@ -451,23 +470,6 @@ class Pass {
     static const Layout kProgress(R"((2X,A1,"  PROCESSING SUBBASIN ",A10))");
     const std::string id = printable(std::string_view(KKOLD_).substr(0, 10));
     run_.console.write(kProgress, {IBATCH_ == 0 ? bar() : std::string_view(" "), id});
-  }
-
-  // A lag below the minimum is raised to it; one above the recommended maximum is only
-  // reported.
-  void lag_limits() {
-    Subcom& S = run_.SUBCOM;
-    const std::int32_t MINLAG = run_.CARDS.MINLAG;
-    if (S.TLAG * 60.0f < static_cast<float>(MINLAG)) {
-      static const Layout kShort(
-          R"(("* "/"*  SUBBASIN LAG OF ",I3,"-MINUTES IS LESS THAN THE MINIMUM"/"*  LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION"/"*  BY THIS PREPROCESSOR."/"* "/"*  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO ",I2,"-MINUTES."/"* "))");
-      write_warning(run_, IOUT_, IWARN_, kShort, {whole(S.TLAG * 60.0f + 0.5f), MINLAG});
-      S.TLAG = static_cast<float>(MINLAG) / 60.0f;
-    } else if (S.TLAG > run_.CARDS.MAXLAG) {
-      static const Layout kLong(
-          R"(("* "/"*  SUBBASIN LAG OF ",F5.2,"-HOURS IS GREATER THAN THE MAXIMUM"/"*  LAG RECOMMENDED FOR ACCURATE HYDROGRAPH REPRESENTATION"/"*  FOR THE SELECTED STORM DURATION."/"*  SUBDIVIDING THE SUBBASIN MAY BE APPROPRIATE."/"* "))");
-      write_warning(run_, IOUT_, IWARN_, kLong, {S.TLAG});
-    }
   }
 
   // ---- Fatal errors ----------------------------------------------------------------

@@ -1,5 +1,6 @@
 // SBASIN: one subbasin. Entry mode shows SBASIN.SCR (MSB.SCR in metric runs), checks the
-// entries and writes "KK", "KM", "*S", "BA" and "LU" to the intermediate file; generation
+// entries and writes "KK", "KM", "*S", "BA" and "LU" to the intermediate file, with LAG
+// computing a lag left 0 and II a loss rate or percent impervious left 0; generation
 // mode, called by INTER, checks the stored values and writes the design storm, the
 // subbasin's cards and its unit hydrograph to the HEC-1 data file and its summary line.
 #include "sbasin.hpp"
@@ -14,7 +15,9 @@
 #include <string_view>
 
 #include "header.hpp"
+#include "ii.hpp"
 #include "intfile.hpp"
+#include "lag.hpp"
 #include "storm.hpp"
 #include "talwen.hpp"
 #include "unitgraph.hpp"
@@ -128,20 +131,6 @@ const Layout& large_loss_window() {
   return k;
 }
 
-// Computed lags and losses (the routines LAG and II) are not part of this build: a
-// subbasin is entered with its lag, loss rate and percent impervious.
-const Layout& lag_required_window() {
-  static const Layout k(
-      R"((///////2X,A1,8X,A1,2X,"SUBBASIN LAG MUST BE ENTERED:"/2X,A1,8X,A1,2X,"LAG COMPUTATION IS NOT AVAILABLE IN THIS VERSION."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT SUBBASIN ENTRY."))");
-  return k;
-}
-
-const Layout& loss_required_window() {
-  static const Layout k(
-      R"((///////2X,A1,8X,A1,2X,"LOSS RATE AND PERCENT IMPERVIOUS MUST BE ENTERED:"/2X,A1,8X,A1,2X,"LOSS COMPUTATION IS NOT AVAILABLE IN THIS VERSION."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT SUBBASIN ENTRY."))");
-  return k;
-}
-
 // The window that refuses the values on the form, or nullptr when they can be written.
 // A single-basin run takes the total area for an area left 0.
 const Layout* entry_refusal(Talwen& run, std::int32_t METRIC) {
@@ -155,37 +144,15 @@ const Layout* entry_refusal(Talwen& run, std::int32_t METRIC) {
   }
   static const Layout kBaField("(F8.5)");
   if (!fits(kBaField, METRIC == 0 ? S.AREA : S.AREA * 2.59f)) return &large_area_window(METRIC);
-  if (S.TLAG == 0.0f) return &lag_required_window();
-  // A lag below the minimum is replaced by the minimum, so only a long lag can overflow.
+  // A lag below the minimum is replaced by the minimum, so only a long lag can overflow. A
+  // lag left 0 is computed by LAG, which keeps its own within the record.
   static const Layout kLagField("(F5.2)");
   if (!(S.TLAG * 60.0f < static_cast<float>(run.CARDS.MINLAG)) && !fits(kLagField, S.TLAG)) {
     return &large_lag_window();
   }
-  if (S.SIR == 0.0f || S.IP == 0) return &loss_required_window();
   static const Layout kLossField("(F8.2)");
   if (!fits(kLossField, S.SIR)) return &large_loss_window();
   return nullptr;
-}
-
-// The lag limits of an entered lag: a lag below the minimum is set to it, one above the
-// recommended maximum is only reported.
-void apply_lag_limits(Talwen& run) {
-  Subcom& S = run.SUBCOM;
-  const std::string_view bar = run.RUNCOM.BAR;
-  const std::int32_t MINLAG = run.CARDS.MINLAG;
-  if (S.TLAG * 60.0f < static_cast<float>(MINLAG)) {
-    static const Layout kShort(
-        R"((///////2X,A1,8X,A1,2X,"SUBBASIN LAG OF ",I3,"-MINUTES IS LESS THAN THE MINIMUM"/2X,A1,8X,A1,2X,"LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION"/2X,A1,8X,A1,2X,"BY THIS PREPROCESSOR."//2X,A1,8X,A1,2X,"LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO ",I2,"-MINUTES."//2X,A1,8X,A1,2X,"PRESS RETURN TO CONTINUE."))");
-    run.forms.show(
-        kWarningWindow, kShort,
-        {bar, bar, whole(S.TLAG * 60.0f + 0.5f), bar, bar, bar, bar, bar, bar, MINLAG, bar, bar});
-    S.TLAG = static_cast<float>(MINLAG) / 60.0f;
-  } else if (S.TLAG > run.CARDS.MAXLAG) {
-    static const Layout kLong(
-        R"((///////2X,A1,8X,A1,2X,"SUBBASIN LAG OF ",F5.2,"-HOURS IS GREATER THAN THE MAXIMUM"/2X,A1,8X,A1,2X,"LAG RECOMMENDED FOR ACCURATE HYDROGRAPH REPRESENTATION"/2X,A1,8X,A1,2X,"FOR THE SELECTED STORM DURATION."/2X,A1,8X,A1,2X,"SUBDIVIDING THE SUBBASIN MAY BE APPROPRIATE."//2X,A1,8X,A1,2X,"PRESS RETURN TO CONTINUE."))");
-    run.forms.show(kWarningWindow, kLong,
-                   {bar, bar, S.TLAG, bar, bar, bar, bar, bar, bar, bar, bar});
-  }
 }
 
 // Completion of the loss data: values left 0 take the averages of II; the percent
@@ -198,7 +165,7 @@ void complete_losses(Talwen& run) {
   S.IP = whole(X.XIMP);
 }
 
-void enter(Talwen& run, std::int32_t METRIC) {
+void enter(Talwen& run, std::int32_t& IWARN, std::int32_t METRIC) {
   Subcom& S = run.SUBCOM;
   Subext& X = run.SUBEXT;
   Runcom& R = run.RUNCOM;
@@ -253,9 +220,21 @@ void enter(Talwen& run, std::int32_t METRIC) {
   if (!all_blank(MSG)) {
     write_km_card(units, kIntermediateFile, MSG);
   }
-  apply_lag_limits(run);
-  write_s_record(units, kIntermediateFile, SRecord{S.IZ, S.IE, S.TLAG}, METRIC);
+  // Entry callers of LAG and II pass IOUT 4: no data file.
+  constexpr std::int32_t kNoDataFile = 4;
+  if (S.TLAG != 0.0f) {
+    // An entered lag: below the minimum it is set to it, above the maximum only reported.
+    lag_limits(run, LongLag::kept, 0, run.CARDS.MINLAG, run.CARDS.MAXLAG, IWARN, kNoDataFile);
+    write_s_record(units, kIntermediateFile, SRecord{S.IZ, S.IE, S.TLAG}, METRIC);
+  } else {
+    LAG(run, run.STORM.IRI, X.SID, 0, run.CARDS.MINLAG, run.CARDS.MAXLAG, IWARN, METRIC,
+        kNoDataFile);
+  }
   X.XIMP = static_cast<float>(S.IP);
+  if (S.SIR == 0.0f || S.IP == 0) {
+    float SUM = 0.0f;
+    II(run, R.IAU, 0, S.AREA, S.SIR, 0, SUM, IWARN, METRIC, kNoDataFile);
+  }
   complete_losses(run);
   write_ba_card(units, kIntermediateFile, METRIC == 0 ? S.AREA : S.AREA * 2.59f);
   const float loss =
@@ -515,11 +494,9 @@ void generate(Talwen& run, const Generation& g) {
 void SBASIN(Talwen& run, std::int32_t& MODE, std::int32_t& IOUT, std::int32_t& LINES,
             std::int32_t& MAXLIN, std::int32_t& IWARN, std::int32_t& ISWSRU, std::int32_t& IBATCH,
             std::int32_t& METRIC, std::int32_t& METOUT, std::int32_t& PIUI) {
-  // IWARN is for LAG and II, which this build does not call.
-  (void)IWARN;
   if (run.STORM.NS == 1) run.PREVPI.fill(0.0f);
   if (MODE == 0) {
-    enter(run, METRIC);
+    enter(run, IWARN, METRIC);
     return;
   }
   generate(run, Generation{IOUT, LINES, MAXLIN, ISWSRU, IBATCH, METRIC, METOUT, PIUI});

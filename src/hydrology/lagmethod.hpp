@@ -1,0 +1,50 @@
+// The parts of LAG that its two methods share: the arguments of one call, the lag forms'
+// title line, and the end of every call (lag rules, then the "*S" record in entry mode).
+// Each method's entry and compute code is a function of this shape; LAG chooses it by LT.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "lag.hpp"
+
+namespace talwen {
+
+struct RunContext;
+
+// The arguments of one LAG call, and ADJ: 0 at the start of the call, 1 once a lag rule
+// applied in entry mode; while it is 1 the method writes no lag records of its own, so that
+// the "*S" record alone holds the lag.
+struct LagCall {
+  RunContext& run;
+  std::int32_t IRI;
+  std::string_view SID;
+  std::int32_t MODE;
+  std::int32_t MINLAG;
+  float MAXLAG;
+  std::int32_t& IWARN;
+  std::int32_t METRIC;
+  std::int32_t IOUT;
+  std::int32_t ADJ = 0;
+
+  bool entry() const { return MODE != 1; }
+};
+
+// How a method's entry ends: its lag and records are done, or the user left its form for the
+// method form LAG1.SCR.
+enum class MethodEnd { done, method_form };
+
+// "USE," of one of the lag forms followed by its title line with the subbasin identifier.
+void use_lag_form(LagCall& call, std::string_view form);
+
+// The end of every LAG call, once a method has put its lag into TLAG: the lag rules (ADJ set
+// by them) and, in entry mode, the "*S" record with the zone, elevation and final lag.
+// Returns true when the method's own lag records are to follow: entry mode and ADJ 0.
+bool finish_lag(LagCall& call, LongLag long_lag);
+
+// The methods. Entry mode shows their forms and windows and ends with finish_lag and their
+// records; compute mode works from LAGCOM as the interpreter filled it.
+MethodEnd basin_n_method(LagCall& call);
+MethodEnd travel_time_method(LagCall& call);
+
+}  // namespace talwen

@@ -1,0 +1,105 @@
+// The sum check, the record factors and the window helpers of land-use shares.
+#include "shares.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "context.hpp"
+#include "tables.hpp"
+
+namespace talwen {
+
+ShareTotals share_totals(float AREA, std::int32_t IAU, std::int32_t METRIC) {
+  ShareTotals t;
+  t.TOL = IAU == 0 ? 0.01f : 0.005f;
+  if (METRIC == 0) {
+    t.ATOT = IAU == 0 ? AREA * 640.0f : AREA;
+  } else {
+    t.ATOT = IAU == 0 ? AREA * 259.0f : AREA * 2.59f;
+  }
+  return t;
+}
+
+ShareConvention check_sum(float SUM, const ShareTotals& totals) {
+  const float TOL = totals.TOL;
+  const float ATOT = totals.ATOT;
+  if (std::fabs(SUM - 100.0f) < 100.0f * TOL) return ShareConvention::percent;
+  if (std::fabs(SUM - 1.0f) < TOL) return ShareConvention::decimal;
+  if (std::fabs(SUM - ATOT) < ATOT * TOL) return ShareConvention::area;
+  return ShareConvention::none;
+}
+
+void show_sum_error(RunContext& run, const ShareTotals& totals, float SUM, std::int32_t IAU,
+                    std::int32_t METRIC) {
+  static const Layout kText(
+      R"((//////2X,A1,8X,A1,2X,"SUM OF ENTERED VALUES DOES NOT EQUAL EXPECTED TOTAL."/2X,A1,8X,A1,2X,"EXPECTED TOTAL SHOULD BE;"/2X,A1,8X,A1,2X,7X,"100 FOR ENTRY IN PERCENT,"/2X,A1,8X,A1,2X,7X,"1.0 FOR ENTRY IN DECIMAL,"/2X,A1,8X,A1,2X,3X,F7.3," FOR ENTRY IN ",A8/2X,A1,8X,A1,2X,"SUM OF ENTERED VALUES EQUALS ",F7.3//2X,A1,8X,A1,2X,"PRESS RETURN."))");
+  show_window(run, kErrorWindow, kText, {totals.ATOT, UNLAB(METRIC == 0 ? 1 : 2, IAU + 1), SUM});
+}
+
+void show_area_refusal(RunContext& run, std::int32_t IAU, std::int32_t METRIC) {
+  static const Layout kText(
+      R"((///////2X,A1,8X,A1,2X,"LAND-USE AREA TOO LARGE FOR THE INTERMEDIATE FILE."/2X,A1,8X,A1,2X,"EACH AREA MUST BE LESS THAN 10000 ",A8//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT."))");
+  show_window(run, kErrorWindow, kText, {UNLAB(METRIC == 0 ? 1 : 2, IAU + 1)});
+}
+
+RecordFactors record_factors(float SUM, float ATOT, float tol, ShareConvention accepted) {
+  const float band = tol * SUM;
+  RecordFactors f;
+  bool found = false;
+  if (std::fabs(SUM - 1.0f) <= band) {
+    f = {ATOT, 100.0f};
+    found = true;
+  }
+  if (std::fabs(SUM - 100.0f) <= band) {
+    f = {ATOT / 100.0f, 1.0f};
+    found = true;
+  }
+  if (std::fabs(SUM - ATOT) <= band) {
+    f = {1.0f, 100.0f / ATOT};
+    found = true;
+  }
+  if (found) return f;
+  switch (accepted) {
+    case ShareConvention::decimal:
+      return {ATOT, 100.0f};
+    case ShareConvention::percent:
+      return {ATOT / 100.0f, 1.0f};
+    case ShareConvention::area:
+      return {1.0f, 100.0f / ATOT};
+    case ShareConvention::none:
+      break;
+  }
+  return f;
+}
+
+bool fits_field(const Layout& field, float value) {
+  const Records r = format(field, {value});
+  return r.lines.front().find('*') == std::string::npos;
+}
+
+std::vector<Value> window_values(const Layout& text, std::string_view bar,
+                                 std::initializer_list<Value> others) {
+  std::vector<Value> values;
+  const Value* next = others.begin();
+  for (const Descriptor& d : text.items()) {
+    const bool data = d.kind == Descriptor::Kind::integer || d.kind == Descriptor::Kind::real ||
+                      d.kind == Descriptor::Kind::text;
+    if (!data) continue;
+    for (int k = 0; k < d.repeat; ++k) {
+      if (d.kind == Descriptor::Kind::text && d.width == 1) {
+        values.emplace_back(bar);
+      } else if (next != others.end()) {
+        values.push_back(*next++);
+      }
+    }
+  }
+  return values;
+}
+
+std::string show_window(RunContext& run, std::string_view window, const Layout& text,
+                        std::initializer_list<Value> others) {
+  const std::vector<Value> values = window_values(text, run.RUNCOM.BAR, others);
+  return run.forms.show(window, text, values);
+}
+
+}  // namespace talwen

@@ -1,0 +1,70 @@
+// Land-use shares of a subbasin, as II and BASINN take them: decimal fractions (sum 1),
+// percentages (sum 100) or areas in the entry units (sum = the subbasin area in acres,
+// square miles, hectares or square kilometres). The sum check, its error window, the
+// factors that turn shares into the areas and percentages of the land-use records, and the
+// window-value helper of the lag and loss windows. Used by II, BASINN and LAG.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "layout.hpp"
+
+namespace talwen {
+
+struct RunContext;
+
+// The convention a sum of shares was accepted as, or none.
+enum class ShareConvention { none, percent, decimal, area };
+
+// TOL: 0.005, or 0.01 for areas in acres or hectares (IAU 0). ATOT: the subbasin area in
+// the entry units of the shares, from AREA in square miles.
+struct ShareTotals {
+  float TOL = 0;
+  float ATOT = 0;
+};
+ShareTotals share_totals(float AREA, std::int32_t IAU, std::int32_t METRIC);
+
+// The sum check: the first of the percent, decimal and area tests that holds (strict
+// comparisons), or none. A sum of 0 never passes.
+ShareConvention check_sum(float SUM, const ShareTotals& totals);
+
+// The error window of a sum that was not accepted (entry mode), with its reply.
+void show_sum_error(RunContext& run, const ShareTotals& totals, float SUM, std::int32_t IAU,
+                    std::int32_t METRIC);
+
+// Factors from a share to the record's area (entry units) and percentage of the subbasin.
+struct RecordFactors {
+  float area = 0;
+  float percent = 0;
+};
+// The decimal, percent and area tests within `tol` x SUM, in this order, the last that
+// holds winning. When none holds (a sum just inside the check's wider band), the factors of
+// the convention `accepted` that the sum check found.
+RecordFactors record_factors(float SUM, float ATOT, float tol, ShareConvention accepted);
+
+// The tolerance of the factors of the "*LN" land-use records, a fraction of the sum.
+inline constexpr float kLandUseRecordTolerance = 0.005f;
+
+// The error window that refuses shares whose record areas would not fit the intermediate
+// file's F8.3 field (entry mode), with its reply.
+void show_area_refusal(RunContext& run, std::int32_t IAU, std::int32_t METRIC);
+
+// True when `value` prints through the one-field layout `field` without asterisks.
+bool fits_field(const Layout& field, float value);
+
+// The values of a window text: every A1 field holds the box character `bar`, the other
+// fields take `others` in order.
+std::vector<Value> window_values(const Layout& text, std::string_view bar,
+                                 std::initializer_list<Value> others = {});
+
+// Shows a message window whose A1 fields hold the box character; returns the reply.
+std::string show_window(RunContext& run, std::string_view window, const Layout& text,
+                        std::initializer_list<Value> others = {});
+
+// True when a window reply asks for a redo: its first character is "1".
+inline bool redo_reply(std::string_view reply) { return !reply.empty() && reply.front() == '1'; }
+
+}  // namespace talwen
