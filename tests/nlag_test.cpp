@@ -227,7 +227,11 @@ TEST(NlagBasinN, RedoOnlyOnAOneStandingAlone) {
 TEST(NlagBasinN, IncompleteDataAfterBasinNLoadsTheLagFormAnew) {
   TempDir dir;
   Lag lag(dir, false);
-  const std::string shown = lag.call("N", basin_n("10", "0", "1.", "0.01", "0") + "\n" + "FK1\n");
+  // BN.SCR with developed class 1 as 1.0 (36 fields), its result window, then the
+  // incomplete-data window.
+  const std::string basinn = "FK0\n1.0\n" + std::string(35, '\n') + "\n";
+  const std::string shown =
+      lag.call("N", basin_n("10", "0", "1.", "0.01", "0") + basinn + "\n" + "FK1\n");
   const std::string tail = kIncompleteBasinN + load("NLAG2.SCR");
   ASSERT_GE(shown.size(), tail.size());
   EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
