@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <span>
 #include <stdexcept>
@@ -909,8 +910,8 @@ bool read_header(Talwen& run, std::int32_t IBATCH) {
 }
 
 // The HEC-1 header cards: the held records in their order, "IT" and "IN" rebuilt, "*G"
-// left out.
-void write_header_cards(Talwen& run) {
+// left out or, when `in_place_of_g` is given, replaced by the card it writes.
+void write_header_cards(Talwen& run, const std::function<void()>& in_place_of_g = {}) {
   static const Layout kIT(R"(("IT",I6,I3,A3,I2,2I8,A78))");
   static const Layout kIN(R"(("IN",I6,A78))");
   static const Layout kIM(R"(("IM"))");
@@ -927,7 +928,7 @@ void write_header_cards(Talwen& run) {
     } else if (id == "IN") {
       block(run, kIN, {G.JXMIN, std::string_view(text)});
     } else if (id == "*G") {
-      continue;
+      if (in_place_of_g) in_place_of_g();
     } else {
       block(run, kCopy, {std::string_view(id), std::string_view(text)});
       if (id == "IO" && G.METOUT == 1) block(run, kIM);
@@ -935,9 +936,9 @@ void write_header_cards(Talwen& run) {
   }
 }
 
-// The checks at the first "KK" card, the time step and the start date, and the header
-// cards. False: the generation ends.
-bool check_header(Talwen& run, std::int32_t IBATCH) {
+// The checks at the first "KK" card: the "IT" card and the "*G" record were there, and a
+// 10-day storm runs with HEC-1 version 4.0.1e. False: the generation ends.
+bool check_header_records(Talwen& run, std::int32_t IBATCH) {
   static const Layout kNoIT(
       R"((////////2X,A1,8X,A1,10X,"NO ""IT"" CARD FOUND"//2X,A1,8X,A1,10X,"PRESS RETURN TO EXIT."))");
   static const Layout kNoITBlock(R"(("* "/"*  *** FATAL ERROR ***  NO ""IT"" CARD FOUND."/))");
@@ -948,11 +949,6 @@ bool check_header(Talwen& run, std::int32_t IBATCH) {
       R"((///////2X,A1,8X,A1,"  10-DAY STORM USING HEC-1 VERSION 4.0 NOT SUPPORTED."/2X,A1,8X,A1,"  PREPROCESSOR SWITCHING TO HEC-1 VERSION 4.0.1e "//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
   static const Layout kTenDayBlock(
       R"(("* "/"*  *** WARNING ***  10-DAY STORM USING HEC-1 VERSION 4.0 NOT SUPPORTED."/"* ",18X,"DATA FILE PREPARED FOR HEC-1 VERSION 4.0.1e."/"* "))");
-  static const Layout kTimeStepBlock(
-      R"(("* "/"*  ",I2,"-MINUTE TIMESTEP IS TO SHORT FOR THE ",I2,"-HOUR (DAY) STORM."/"*  ENTER TIMESTEP IN MINUTES SUCH THAT THE STORM LENGTH"/"*  DIVIDED BY THE TIMESTEP DOES NOT EXCEED 360."/"* "))");
-  static const Layout kMonthBlock(R"(("* "/"*  MONTH """,A3,""" NOT RECOGNIZED."/"* "))");
-  static const Layout kDayBlock(
-      R"(("* ",A10," ONLY HAS ",I2," DAYS."/"*  STORM START DATE OF """,I2,1X,A3,""" IS NOT VALID."/"* "))");
 
   GlobalState& G = run.global;
   Storm& S = run.STORM;
@@ -975,11 +971,20 @@ bool check_header(Talwen& run, std::int32_t IBATCH) {
     }
     S.IVER = 2;
   }
-  if (IBATCH == 0 && data_file_wanted(G)) {
-    std::int32_t IERR = 0;
-    FILES(run, G.IN1, "DAT", "NEW", kDataFile, IERR, IBATCH);
-    if (IERR != 0) return false;
-  }
+  return true;
+}
+
+// The total area, the checks of the time step and of the storm start date (as warning
+// blocks in the data file), and the time intervals of the run and of the "PI" cards.
+void settle_header(Talwen& run) {
+  static const Layout kTimeStepBlock(
+      R"(("* "/"*  ",I2,"-MINUTE TIMESTEP IS TO SHORT FOR THE ",I2,"-HOUR (DAY) STORM."/"*  ENTER TIMESTEP IN MINUTES SUCH THAT THE STORM LENGTH"/"*  DIVIDED BY THE TIMESTEP DOES NOT EXCEED 360."/"* "))");
+  static const Layout kMonthBlock(R"(("* "/"*  MONTH """,A3,""" NOT RECOGNIZED."/"* "))");
+  static const Layout kDayBlock(
+      R"(("* ",A10," ONLY HAS ",I2," DAYS."/"*  STORM START DATE OF """,I2,1X,A3,""" IS NOT VALID."/"* "))");
+
+  GlobalState& G = run.global;
+  Storm& S = run.STORM;
   S.TOTA = square_miles(G.TBA, G.METRIC, run.RUNCOM.IAU);
 
   if (S.IVER != 2) {
@@ -1016,6 +1021,19 @@ bool check_header(Talwen& run, std::int32_t IBATCH) {
     G.IT.NQ = at(NQTAB, S.IVER, S.ILS);
   }
   G.JXMIN = at(JXTAB, S.ILS);
+}
+
+// The checks at the first "KK" card, the data file (opened here in an interactive run),
+// the time step and the start date, and the header cards. False: the generation ends.
+bool check_header(Talwen& run, std::int32_t IBATCH) {
+  GlobalState& G = run.global;
+  if (!check_header_records(run, IBATCH)) return false;
+  if (IBATCH == 0 && data_file_wanted(G)) {
+    std::int32_t IERR = 0;
+    FILES(run, G.IN1, "DAT", "NEW", kDataFile, IERR, IBATCH);
+    if (IERR != 0) return false;
+  }
+  settle_header(run);
   if (data_file_wanted(G)) write_header_cards(run);
   return true;
 }
@@ -1114,6 +1132,21 @@ void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const Non
 }
 
 }  // namespace
+
+bool read_generation_header(Talwen& run) {
+  return read_header(run, 0) && check_header_records(run, 0);
+}
+void settle_generation_header(Talwen& run) { settle_header(run); }
+void write_generation_header(Talwen& run, const std::function<void()>& in_place_of_g) {
+  write_header_cards(run, in_place_of_g);
+}
+void generation_output_switches(GlobalState& G) { work_out_switches(G); }
+void generation_lag_limits(Talwen& run) { set_lag_limits(run); }
+void generation_end_checks(Talwen& run) { finish_generation(run, 0); }
+std::int32_t recurrence_years(std::int32_t IRI) { return at(IRTAB, IRI); }
+std::int32_t storm_length(std::int32_t ILS) { return at(LSTAB, ILS); }
+std::string_view duration_label(std::int32_t ILS) { return DURLAB[ILS <= 4 ? 0 : 1]; }
+std::string_view run_month_name(std::int32_t month) { return month_name(month); }
 
 void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   for (;;) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "intfile.hpp"
 #include "records.hpp"
@@ -54,6 +56,27 @@ struct GlobalState {
 
 // The run-state values every call starts from (QDX's run driver starts from them too).
 void start_of_call(Talwen& run);
+
+// The steps of an interactive generation set-up that QDX's run driver shares, in their
+// order. The header records up to the first "KK" card into CARDS with their checks and
+// windows; false: the generation ends.
+bool read_generation_header(Talwen& run);
+// The total area, the time-step and start-date checks, NMIN and JXMIN.
+void settle_generation_header(Talwen& run);
+// The header cards to the data file; `in_place_of_g` writes the card that stands where the
+// "*G" record was (none: the record is left out).
+void write_generation_header(Talwen& run, const std::function<void()>& in_place_of_g);
+// IOUT, ISWSRU, ISWLU and METOUT from the output switches of PDATA.SCR.
+void generation_output_switches(GlobalState& G);
+void generation_lag_limits(Talwen& run);
+// The subbasin-count and area checks after the last card, and the errors window.
+void generation_end_checks(Talwen& run);
+// Table entries of the summary's title block, by index from 1: years of IRI, storm length
+// number and its unit word ("Hours" or "Days ") of ILS, and the name of month 1..12.
+std::int32_t recurrence_years(std::int32_t IRI);
+std::int32_t storm_length(std::int32_t ILS);
+std::string_view duration_label(std::int32_t ILS);
+std::string_view run_month_name(std::int32_t month);
 
 void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH);
 

@@ -144,6 +144,16 @@ class Pass {
     if (!ISCARD_) N_ = 0;
     ISCARD_ = true;
     NOSCARD_ = false;
+    if (run_.variant == nullptr) return Next::card;
+    switch (run_.variant->after_s_record(run_, KKTEXT_)) {
+      case GenerationVariant::Next::card:
+        return Next::card;
+      case GenerationVariant::Next::end_of_file:
+        return end_of_file();
+      case GenerationVariant::Next::stop:
+        run_.RUNCOM.NOP = 6;
+        return Next::stop;
+    }
     return Next::card;
   }
 

@@ -320,6 +320,8 @@ bool check_stored_values(Talwen& run, const Generation& g) {
       }
     }
 
+    // QDX takes the subbasin's area as it stands: no total area stands in for it.
+    if (run.variant != nullptr) return true;
     if (ST.NS == 1) {
       if (S.AREA == 0.0f) S.AREA = ST.TOTA;
       if (!(S.AREA < 0.0f)) return true;
@@ -352,7 +354,7 @@ bool check_stored_values(Talwen& run, const Generation& g) {
 
 // The depth-area reduction needs a positive total basin area.
 bool check_total_area(Talwen& run, const Generation& g) {
-  if (run.STORM.TOTA > 0.0f) return true;
+  if (run.STORM.TOTA > 0.0f || run.variant != nullptr) return true;
   if (g.IBATCH != 0) {
     static const Layout kBlock(
         R"(("* "/"*  *** FATAL ERROR ***  TOTAL BASIN AREA MUST BE GREATER THAN 0."/))");
@@ -370,9 +372,17 @@ bool check_total_area(Talwen& run, const Generation& g) {
 // before (or when the interpreter asks for them with PIUI).
 void write_pattern(Talwen& run, const Generation& g) {
   const Storm& ST = run.STORM;
-  const Depths D = design_depths(ST.IRI, run.SUBCOM.IZ, run.SUBCOM.IE, g.METRIC, ST.TOTA);
+  GenerationVariant* variant = run.variant;
+  Depths D;
+  if (variant == nullptr) {
+    D = design_depths(ST.IRI, run.SUBCOM.IZ, run.SUBCOM.IE, g.METRIC, ST.TOTA);
+  } else {
+    D = unreduced_depths(ST.IRI, run.SUBCOM.IZ, run.SUBCOM.IE, g.METRIC);
+    variant->reduce(run, D);
+  }
   Pattern P;
   storm_pattern(ST.ILS, D, g.METOUT, P);
+  if (variant != nullptr) variant->place(run, P);
   const bool changed = pattern_changed(P, run.PREVPI);
   run.PREVPI = P;
   if (g.IOUT > 2 || !(changed || g.PIUI == 1)) return;
@@ -429,8 +439,12 @@ void write_summary_line(Talwen& run, const Generation& g) {
       g.METRIC == 0 ? whole(S.AREA * 640.0f + 0.5f) : whole(S.AREA * 2.59f * 100.0f + 0.5f);
   const std::int32_t lag = whole(S.TLAG * 60.0f + 0.5f);
   reserve_lines(run, g.LINES, 2, g.MAXLIN, g.METRIC);
-  static const Layout kLine(R"((/"  A   ",A6,2X,I5,3X,I2,3X,F4.2,3X,I4))");
   std::array<char, 80> id{};
+  if (run.variant != nullptr) {
+    run.variant->write_summary_line(run, fixed_view(run.SUBEXT.SID, 6, id), area, lag);
+    return;
+  }
+  static const Layout kLine(R"((/"  A   ",A6,2X,I5,3X,I2,3X,F4.2,3X,I4))");
   run.units.write(kSummaryFile, kLine, {fixed_view(run.SUBEXT.SID, 6, id), area, S.IP, S.SIR, lag});
 }
 

@@ -50,8 +50,7 @@ std::size_t area_class(float A) {
 
 }  // namespace
 
-Depths design_depths(std::int32_t IRI, std::int32_t IZ, std::int32_t IE, std::int32_t METRIC,
-                     float A) {
+Depths unreduced_depths(std::int32_t IRI, std::int32_t IZ, std::int32_t IE, std::int32_t METRIC) {
   Depths D{};
   const float E = METRIC == 1 ? static_cast<float>(IE) * 3.28f : static_cast<float>(IE);
   const float zone = at1(ZONEF, IZ);
@@ -61,7 +60,12 @@ Depths design_depths(std::int32_t IRI, std::int32_t IZ, std::int32_t IE, std::in
     if (IZ == 3) depth = depth + PTABLE.ELVTAB(IRI, d) * E / 1000.0f;
     D[static_cast<std::size_t>(d - 1)] = depth;
   }
+  return D;
+}
 
+Depths design_depths(std::int32_t IRI, std::int32_t IZ, std::int32_t IE, std::int32_t METRIC,
+                     float A) {
+  Depths D = unreduced_depths(IRI, IZ, IE, METRIC);
   for (std::int32_t d = 1; d <= 13; ++d) {
     float& depth = D[static_cast<std::size_t>(d - 1)];
     const float U = depth;

@@ -17,6 +17,10 @@ using Depths = std::array<float, 13>;
 using Pattern = std::array<float, 288>;
 
 // Design depths in inches for recurrence interval `IRI` (1..8), zone `IZ` (1..3) and
+// elevation `IE` (feet, or metres when `METRIC` is 1), before any reduction for the area.
+Depths unreduced_depths(std::int32_t IRI, std::int32_t IZ, std::int32_t IE, std::int32_t METRIC);
+
+// Design depths in inches for recurrence interval `IRI` (1..8), zone `IZ` (1..3) and
 // elevation `IE` (feet, or metres when `METRIC` is 1), reduced for the total basin area
 // `A` in square miles (A > 0; the caller refuses other areas). A reduction never raises a
 // depth above its unreduced value.

@@ -8,6 +8,7 @@
 #include "inter.hpp"
 #include "route.hpp"
 #include "sbasin.hpp"
+#include "variant.hpp"
 
 namespace talwen {
 
@@ -15,6 +16,7 @@ struct Talwen : RunContext {
   using RunContext::RunContext;
 
   GlobalState global;
+  GenerationVariant* variant = nullptr;  // QDX's steps of generation; none in TALWEN
 };
 
 }  // namespace talwen

@@ -1,11 +1,207 @@
-// GLOBAL of QDX: MODE 0 hands over to SUBDAT; MODE 1 is the storm-centred run.
+// GLOBAL of QDX: MODE 0 hands over to SUBDAT; MODE 1 sets up the storm-centred run on the
+// working file (PDATA.SCR, the outputs, the header, the storm centre on STRCTR.SCR, the
+// header cards with the storm-centre comment card, the title block), calls the
+// interpreter once and makes the end checks. The header reading and its checks are
+// TALWEN's generation set-up.
 #include "qdx_global.hpp"
 
+#include "blocks.hpp"
+#include "files.hpp"
 #include "global.hpp"
+#include "header.hpp"
+#include "inter.hpp"
+#include "intfile.hpp"
 #include "qdx_run.hpp"
 #include "subdat.hpp"
 
 namespace talwen::qdx {
+namespace {
+
+constexpr std::int32_t kDataFile = 6;
+constexpr std::int32_t kWorkingFile = 7;
+constexpr std::int32_t kSummaryFile = 8;
+
+bool summary_wanted(const GlobalState& G) { return G.IOUT != 1; }
+bool data_file_wanted(const GlobalState& G) { return writes_data_file(G.IOUT); }
+
+// PDATA.SCR, the working file and the summary report. False: back to the menu.
+bool outputs(QdxRun& run) {
+  static const Layout kA1("(A1)");
+  static const Layout kA10("(A10)");
+  GlobalState& G = run.global;
+  run.forms.use("PDATA.SCR");
+  for (;;) {
+    if (run.forms.screen() != kAcceptKey) return false;
+    run.forms.recover("IN1", kA10, Text{&G.IN1, 10});
+    run.forms.recover("SWP", kA1, Text{&G.SWP, 1});
+    run.forms.recover("SWS", kA1, Text{&G.SWS, 1});
+    run.forms.recover("SWSRU", kA1, Text{&G.SWSRU, 1});
+    run.forms.recover("SWSLU", kA1, Text{&G.SWSLU, 1});
+    std::int32_t IERR = 0;
+    FILES(run, G.IN1, "QDX", "OLD", kWorkingFile, IERR, 0);
+    if (IERR == 1) continue;
+    // The HEC-1 input data file is always written in English units.
+    G.METOUT_LETTER = blanks(1);
+    generation_output_switches(G);
+    if (summary_wanted(G)) {
+      G.OUT1 = G.IN1;
+      FILES(run, G.OUT1, "PRN", "NEW", kSummaryFile, IERR, 0);
+      if (IERR != 0) continue;
+    }
+    return true;
+  }
+}
+
+// ---- Storm centre --------------------------------------------------------------------
+
+// Rewinds the working file and reads it up to and including its first "KK" card, so that
+// the interpreter starts with the first operation.
+void reposition(QdxRun& run) {
+  run.units.rewind(kWorkingFile);
+  std::string record, id;
+  while (run.units.read(kWorkingFile, record) == UnitRead::ok) {
+    if (read_id(record, id) == ReadStatus::ok && id == "KK") return;
+  }
+}
+
+enum class Lookup { found, not_found, no_coordinates };
+
+// The "*C" coordinates of the subbasin whose "KK" card names SCSID, into ISCX and ISCY.
+// The whole file is searched; it is repositioned after its first "KK" card whatever the
+// outcome.
+Lookup look_up(QdxRun& run) {
+  static const Layout kKK("(A2,A6)");
+  const std::string& SCSID = run.centre.SCSID;
+  Lookup result = Lookup::not_found;
+  run.units.rewind(kWorkingFile);
+  std::string record, id, station;
+  while (run.units.read(kWorkingFile, record) == UnitRead::ok) {
+    if (scan(kKK, record, {Text{&id, 2}, Text{&station, 6}}) != ReadStatus::ok) continue;
+    if (id != "KK" || station != SCSID) continue;
+    // The "*S" record follows the "KK" card, or its "KM" card.
+    if (run.units.read(kWorkingFile, record) != UnitRead::ok) break;
+    read_id(record, id);
+    if (id == "KM" && run.units.read(kWorkingFile, record) != UnitRead::ok) break;
+    if (run.units.read(kWorkingFile, record) != UnitRead::ok) break;
+    read_id(record, id);
+    result = Lookup::no_coordinates;
+    if (id == "*C" && read_c_point(record, run.STORMC.ISCX, run.STORMC.ISCY) == ReadStatus::ok) {
+      result = Lookup::found;
+    }
+    break;
+  }
+  reposition(run);
+  return result;
+}
+
+// STRCTR.SCR: the storm centre, its angle and aspect ratio. False: back to the menu.
+bool storm_centre(QdxRun& run) {
+  static const Layout kA6("(A6)");
+  static const Layout kF80("(F8.0)");
+  static const Layout kF40("(F4.0)");
+  static const Layout kF31("(F3.1)");
+  static const Layout kInsufficient(
+      R"((////////2X,A1,8X,A1,2X,"Insufficient or redundant storm center location data."//2X,A1,8X,A1,2X,"Press enter to revise."))");
+  static const Layout kNotFound(
+      R"((////////2X,A1,8X,A1,"  Subbasin """,A6,""" not found in  data file."//2X,A1,8X,A1,"  Press enter to revise."))");
+  static const Layout kNoCoordinates(
+      R"((////////2X,A1,8X,A1,"  No coordinate data found for subbasin """,A6,"""."//2X,A1,8X,A1,"  Press enter to revise."))");
+  CentreState& K = run.centre;
+  Stormc& C = run.STORMC;
+  const std::string_view bar = run.RUNCOM.BAR;
+  run.forms.use("STRCTR.SCR");
+  for (;;) {
+    if (run.forms.screen() != kAcceptKey) return false;
+    run.forms.recover("SCSID", kA6, Text{&K.SCSID, 6});
+    run.forms.recover("SCX", kF80, &K.SCX);
+    run.forms.recover("SCY", kF80, &K.SCY);
+    run.forms.recover("THETA", kF40, &C.THETA);
+    run.forms.recover("ASPECT", kF31, &C.ASPECT);
+    K.ANGLE = whole_feet(C.THETA);  // whole degrees, rounded as a typed coordinate is
+    const bool by_id = !all_blank(K.SCSID);
+    const bool by_point = K.SCX * K.SCY != 0.0f;
+    // An aspect ratio of 0 leaves no ellipse to reduce by: as incomplete as a missing centre.
+    if (by_id == by_point || C.ASPECT == 0.0f) {
+      run.forms.show(kWarningWindow, kInsufficient, {bar, bar, bar, bar});
+      continue;
+    }
+    C.ISCX = whole_feet(K.SCX);
+    C.ISCY = whole_feet(K.SCY);
+    if (!by_id) return true;
+    const std::string shown = printable(K.SCSID);
+    switch (look_up(run)) {
+      case Lookup::found:
+        return true;
+      case Lookup::not_found:
+        run.forms.show(kWarningWindow, kNotFound, {bar, bar, std::string_view(shown), bar, bar});
+        break;
+      case Lookup::no_coordinates:
+        run.forms.show(kWarningWindow, kNoCoordinates,
+                       {bar, bar, std::string_view(shown), bar, bar});
+        break;
+    }
+  }
+}
+
+// The comment card that stands in the data file where the "*G" record was.
+void storm_centre_card(QdxRun& run) {
+  static const Layout kCard(
+      R"(("* STORM CENTER DATA: X= ",I7,"  Y= ",I7," (SUBBASIN",": ",A6,")  ANGLE= ",I3))");
+  run.units.write(
+      kDataFile, kCard,
+      {run.STORMC.ISCX, run.STORMC.ISCY, std::string_view(run.centre.SCSID), run.centre.ANGLE});
+}
+
+// The title block of the summary report and its first page heading.
+void summary_title(QdxRun& run) {
+  static const Layout kTitle(
+      R"((60X,"VARNOCK DESIGN PRECIPITATION PROGRAM"/60X,"SUMMARY OUTPUT",A10,I3,", ",I4,I3,":",I2.2/72X,"FILE: ",A10/))");
+  static const Layout kA60("(A60)");
+  static const Layout kStorm(
+      R"L((/"Storm Recurrence Interval:  ",I3,"-Years"/"Storm Duration:              ",I2,"-",A5/"Model Timestep:              ",I2,"-Minute(s)"//"Storm Center:  X-Coordinate = ",I7,"  Y-Coordinate = ",I7,"  (Subbasin ",A6,")"/"Storm Angle:   ",I3//))L");
+  GlobalState& G = run.global;
+  const Dattim& D = run.DATTIM;
+  const Storm& S = run.STORM;
+  const std::string in1 = fixed_text(G.IN1, 10);
+  run.units.write(
+      kSummaryFile, kTitle,
+      {run_month_name(D.IMONTH), D.IDAY, D.IYEAR, D.IHOUR, D.IMINUT, std::string_view(in1)});
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string title = fixed_text(run.CARDS.CTEXT[i], 60);
+    run.units.write(kSummaryFile, kA60, {std::string_view(title)});
+  }
+  run.units.write(
+      kSummaryFile, kStorm,
+      {recurrence_years(S.IRI), storm_length(S.ILS), duration_label(S.ILS), run.RUNCOM.NMIN,
+       run.STORMC.ISCX, run.STORMC.ISCY, std::string_view(run.centre.SCSID), run.centre.ANGLE});
+  HEADER(run, G.LINES, G.METRIC);
+  G.LINES = 21;
+}
+
+void generate(QdxRun& run, std::int32_t& MODE, std::int32_t& IBATCH) {
+  GlobalState& G = run.global;
+  if (!outputs(run)) return;
+  if (!read_generation_header(run)) return;
+  run.STORMC.JXMIN = G.JXMIN;
+  if (data_file_wanted(G)) {
+    std::string name = G.IN1;
+    std::int32_t IERR = 0;
+    FILES(run, name, "DAT", "NEW", kDataFile, IERR, 0);
+    if (IERR != 0) return;
+  }
+  if (!storm_centre(run)) return;
+  settle_generation_header(run);
+  run.STORMC.JXMIN = G.JXMIN;
+  if (data_file_wanted(G)) write_generation_header(run, [&run] { storm_centre_card(run); });
+  if (summary_wanted(G)) summary_title(run);
+
+  run.RUNCOM.NOP = 1;
+  generation_lag_limits(run);
+  INTER(run, MODE, G.KKTEXT, G.IOUT, G.LINES, G.IWARN, G.ISWSRU, IBATCH, G.METRIC, G.METOUT);
+  if (run.RUNCOM.NOP == 4) generation_end_checks(run);
+}
+
+}  // namespace
 
 void GLOBAL(QdxRun& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   start_of_call(run);
@@ -15,6 +211,7 @@ void GLOBAL(QdxRun& run, std::int32_t& MODE, std::int32_t& IBATCH) {
     SUBDAT(run, run.subdat);
     return;
   }
+  generate(run, MODE, IBATCH);
 }
 
 }  // namespace talwen::qdx

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "qdx.hpp"
+#include "qdx_run.hpp"
 #include "whole.hpp"
 
 namespace talwen::qdx {
@@ -38,6 +40,23 @@ float total_depth(const Pattern& P) {
   float TOTP = 0.0f;
   for (const float v : P) TOTP = TOTP + v;
   return TOTP;
+}
+
+void QdxSteps::reduce(Talwen& run, Depths& D) { QDX(D, run.STORM.IRI, run.STORMC); }
+
+void QdxSteps::place(Talwen& run, Pattern& P) {
+  TOTP_ = total_depth(P);
+  ITP_ = place_peak(P, run.STORM.ILS, run.STORMC.PEAK, run.STORMC.JXMIN).ITP;
+}
+
+void QdxSteps::write_summary_line(Talwen& run, std::string_view SID, std::int32_t area,
+                                  std::int32_t lag) {
+  static const Layout kLine(
+      R"((/"  A   ",A6,2X,I5,3X,I2,3X,F4.2,3X,I4,"  X-Coordinate =",I8,"  Y-Coordinate =",I8,"  Subbasin total precipitation depth = ",F5.2,"-in.  Time to peak = ",I4,"-min."))");
+  constexpr std::int32_t kSummaryFile = 8;
+  const Stormc& C = run.STORMC;
+  run.units.write(kSummaryFile, kLine,
+                  {SID, area, run.SUBCOM.IP, run.SUBCOM.SIR, lag, C.ISX, C.ISY, TOTP_, ITP_});
 }
 
 }  // namespace talwen::qdx
