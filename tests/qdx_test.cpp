@@ -373,5 +373,269 @@ INSTANTIATE_TEST_SUITE_P(
                      "\nLIBRARY ERROR 2\n\nABORT PROGRAM.\nPRESS RETURN.\n" + closing()}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// ---- Storm-centred run -----------------------------------------------------------------
+
+// A 10-year, 6-hour project of two subbasins; `s1` and `s2` are the records after each
+// "*S" record (its "*C" record, or nothing).
+std::string project(std::string_view s1, std::string_view s2) {
+  std::string p =
+      crlf({"IDTITLE ONE", "IDTITLE TWO", "IDTITLE THREE", "IT     5 21DEC23       1     300",
+            "IO     3       0       0", "IN     5",
+            "*G  10-YR,  6-HR STORM   2-SUBBASINS     640.000 AC    LENGTHS IN FT   V-2", "KKS1",
+            "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.45-HOURS"});
+  if (!s1.empty()) p += std::string(s1) + "\r\n";
+  p += crlf({"BA 0.50000", "LU  0.10    0.30   25.00", "KKS2", "KM      SECOND",
+             "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS"});
+  if (!s2.empty()) p += std::string(s2) + "\r\n";
+  p += crlf({"BA 0.50000", "LU  0.10    0.40   10.00", "ZZ"});
+  return p;
+}
+
+const std::string kC1 = c_record("0", "0", "50.0");
+const std::string kC2 = c_record("10560", "0", "75.0");
+
+struct Generation {
+  std::string console;
+  int status;
+  std::string dat, prn;
+};
+
+// Menu choice 2 on PROJ.QDX with both outputs: `centre` answers STRCTR.SCR (and whatever
+// follows it), then the menu ends the run.
+Generation generate(const TempDir& dir, const std::string& working, const std::string& centre,
+                    std::string_view switches = "Y\nY\n") {
+  write_file(dir / "PROJ.QDX", working);
+  const std::string replies =
+      "0\n\nFK0\n2\nFK0\nPROJ\n" + std::string(switches) + "N\nN\n" + centre + "FK0\n3\nFK0\n\n";
+  std::istringstream in(replies);
+  std::ostringstream out;
+  Generation g;
+  g.status = run_qdx(in, out, dir.path(), 1703164020);
+  g.console = out.str();
+  if (std::filesystem::exists(dir / "PROJ.DAT")) g.dat = read_file(dir / "PROJ.DAT");
+  if (std::filesystem::exists(dir / "PROJ.PRN")) g.prn = read_file(dir / "PROJ.PRN");
+  return g;
+}
+
+// STRCTR.SCR answered: key, SCSID, SCX, SCY, THETA, ASPECT.
+std::string centre(std::string_view id, std::string_view x, std::string_view y,
+                   std::string_view theta = "0", std::string_view aspect = "2.0") {
+  return "FK0\n" + std::string(id) + "\n" + std::string(x) + "\n" + std::string(y) + "\n" +
+         std::string(theta) + "\n" + std::string(aspect) + "\n";
+}
+
+std::string warning(std::initializer_list<std::string_view> lines) {
+  std::string s = cmd("OPEN,BLANKW.SCR") + "\n\a\n" + std::string(8, '\n');
+  for (auto l : lines) s += (l.empty() ? std::string() : boxed(l)) + "\n";
+  return s + cmd("CLOSE,BLANKW.SCR") + "\n";
+}
+
+std::string storm_card(const std::string& dat) {
+  const auto at = dat.find("* STORM CENTER DATA:");
+  return at == std::string::npos ? std::string() : dat.substr(at, dat.find('\r', at) - at);
+}
+
+const std::string kInsufficient = warning(
+    {"Insufficient or redundant storm center location data.", "", "Press enter to revise."});
+
+struct LocationCase {
+  const char* name;
+  std::string answers;  // STRCTR.SCR and the window replies
+  int windows;          // insufficient-data windows shown
+  std::string card;     // the storm-centre comment card
+};
+
+class Location : public ::testing::TestWithParam<LocationCase> {};
+
+TEST_P(Location, TakesExactlyOneWayOfGivingTheCentre) {
+  const LocationCase& c = GetParam();
+  TempDir dir;
+  const Generation g = generate(dir, project(kC1, kC2), c.answers);
+  ASSERT_EQ(g.status, 0) << g.console;
+  int shown = 0;
+  for (auto at = g.console.find(kInsufficient); at != std::string::npos;
+       at = g.console.find(kInsufficient, at + 1)) {
+    ++shown;
+  }
+  EXPECT_EQ(shown, c.windows);
+  EXPECT_EQ(storm_card(g.dat), c.card);
+}
+
+const std::string kByPoint = centre("", "5000", "3000.95", "44.9") + "";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Location,
+    ::testing::Values(
+        LocationCase{"ByCoordinates", centre("", "5000", "3000.95", "44.9"), 0,
+                     "* STORM CENTER DATA: X=    5000  Y=    3001 (SUBBASIN:       )  ANGLE=  45"},
+        // A zero coordinate counts as not given.
+        LocationCase{"OneCoordinateZero", centre("", "5000", "0") + "\n" + centre("", "5000", "1"),
+                     1,
+                     "* STORM CENTER DATA: X=    5000  Y=       1 (SUBBASIN:       )  ANGLE=   0"},
+        LocationCase{"SubbasinAndCoordinates",
+                     centre("S2", "5000", "10") + "\n" + centre("S2", "0", "0", "30"), 1,
+                     "* STORM CENTER DATA: X=   10560  Y=       0 (SUBBASIN: S2    )  ANGLE=  30"},
+        // One coordinate beside the subbasin is no second centre; the lookup's point stands.
+        LocationCase{"SubbasinWithOneCoordinate", centre("S2", "5000", ""), 0,
+                     "* STORM CENTER DATA: X=   10560  Y=       0 (SUBBASIN: S2    )  ANGLE=   0"},
+        // An aspect ratio of 0 leaves no ellipse: refused like a missing centre.
+        LocationCase{"AspectZero",
+                     centre("", "5000", "10", "0", "0") + "\n" + centre("", "5000", "10"), 1,
+                     "* STORM CENTER DATA: X=    5000  Y=      10 (SUBBASIN:       )  ANGLE=   0"},
+        LocationCase{"NothingGiven", centre("", "", "") + "\n" + centre("S1", "", ""), 1,
+                     "* STORM CENTER DATA: X=       0  Y=       0 (SUBBASIN: S1    )  ANGLE=   0"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Lookup, MissingSubbasinAndMissingCoordinatesAskAgain) {
+  TempDir dir;
+  // S2 has no "*C" record: the interpreter asks for its point as well.
+  const Generation g = generate(dir, project(kC1, ""),
+                                centre("NONE", "", "") + "\n" + centre("S2", "", "") + "\n" +
+                                    centre("S1", "", "") + "FK0\n100.95\n-100.95\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_NE(g.console.find(warning(
+                {"Subbasin \"NONE  \" not found in  data file.", "", "Press enter to revise."})),
+            std::string::npos);
+  EXPECT_NE(g.console.find(warning({"No coordinate data found for subbasin \"S2    \".", "",
+                                    "Press enter to revise."})),
+            std::string::npos);
+  EXPECT_EQ(storm_card(g.dat),
+            "* STORM CENTER DATA: X=       0  Y=       0 (SUBBASIN: S1    )  ANGLE=   0");
+  // After the lookups the interpreter starts at the first operation: each header card once.
+  EXPECT_EQ(g.dat.find("IDTITLE ONE"), 0u);
+  EXPECT_EQ(g.dat.find("IDTITLE ONE", 1), std::string::npos);
+  EXPECT_NE(g.dat.find("KKS1"), std::string::npos);
+  // The point typed for S2, and the centred peak of a subbasin without "*C".
+  EXPECT_NE(g.prn.find("X-Coordinate =     101  Y-Coordinate =    -100  Subbasin total "
+                       "precipitation depth = "),
+            std::string::npos)
+      << g.prn;
+  EXPECT_NE(g.prn.find("Time to peak =  180-min."), std::string::npos);
+}
+
+TEST(Interpreter, AsksForThePointOfASubbasinWithoutCoordinates) {
+  TempDir dir;
+  const Generation g = generate(dir, project("", kC2), centre("", "1", "1") + "FK0\n5\n6\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  const std::string bar(1, kBar);
+  const std::string form =
+      cmd("USE,SUBDAT2.SCR") + "\n\a\n" + std::string(7, '\n') + " " + bar +
+      "        Coordinate data for Subbasin \"S1    \" not found in data file.\n\n " + bar +
+      "           Please enter coordinate data or press \"ESC\" to abort.\n" + cmd("SCREEN,*") +
+      "\n" + cmd("RECOVER,SX") + "\n" + cmd("RECOVER,SY") + "\n";
+  EXPECT_NE(g.console.find(form), std::string::npos) << g.console;
+  EXPECT_EQ(g.console.find("USE,SUBDAT2.SCR", g.console.find("USE,SUBDAT2.SCR") + 1),
+            std::string::npos);
+  // No "*C" record reaches the data file.
+  EXPECT_EQ(g.dat.find("*C"), std::string::npos);
+  EXPECT_NE(g.prn.find("X-Coordinate =       5  Y-Coordinate =       6"), std::string::npos);
+}
+
+TEST(Interpreter, UnreadableCoordinateRecordAsksAndCentresThePeak) {
+  TempDir dir;
+  const std::string bad = "*C      10X0         0  PEAK TIME = 25.0-PERCENT";
+  const Generation g = generate(dir, project(kC1, bad), centre("", "1", "1") + "FK0\n7\n8\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_NE(g.console.find("\"S2    \" not found in data file."), std::string::npos);
+  EXPECT_EQ(g.dat.find("*C"), std::string::npos);
+  const auto s2 = g.prn.find("  A   S2");
+  ASSERT_NE(s2, std::string::npos);
+  EXPECT_NE(g.prn.find("X-Coordinate =       7  Y-Coordinate =       8", s2), std::string::npos);
+  EXPECT_NE(g.prn.find("Time to peak =  180-min.", s2), std::string::npos);
+}
+
+TEST(Interpreter, LeavingTheCoordinateFormEndsWithoutEndChecks) {
+  TempDir dir;
+  const Generation g = generate(dir, project(kC1, ""), centre("", "1", "1") + "FK1\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_NE(g.dat.find("KKS2"), std::string::npos);
+  EXPECT_EQ(g.dat.find("NUMBER OF SUBBASINS"), std::string::npos);
+  EXPECT_EQ(g.prn.find("  A   S2"), std::string::npos);
+}
+
+TEST(Interpreter, FileEndingAfterASubbasinRecordEndsThePass) {
+  TempDir dir;
+  std::string working = project(kC1, kC2);
+  working = working.substr(0, working.find(kC2));
+  const Generation g = generate(dir, working, centre("", "1", "1"));
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_EQ(g.console.find("SUBDAT2.SCR"), std::string::npos);
+  EXPECT_EQ(g.console.find("FAILURE"), std::string::npos);
+  EXPECT_NE(g.prn.find("  A   S1"), std::string::npos);
+  EXPECT_EQ(g.prn.find("  A   S2"), std::string::npos);
+  // The end checks count one subbasin of the two expected.
+  EXPECT_NE(g.dat.find("*  DATA WAS ENTERED FOR  1 SUBBASINS."), std::string::npos);
+}
+
+TEST(Run, SummaryLineAndTitleBlock) {
+  TempDir dir;
+  const Generation g = generate(dir, project(kC1, kC2), centre("", "1", "1", "30"));
+  ASSERT_EQ(g.status, 0) << g.console;
+  const std::string title =
+      crlf({std::string(60, ' ') + "VARNOCK DESIGN PRECIPITATION PROGRAM",
+            std::string(60, ' ') + "SUMMARY OUTPUT  DECEMBER 21, 2023 13:07",
+            std::string(72, ' ') + "FILE: PROJ      ", "", "TITLE ONE" + std::string(51, ' '),
+            "TITLE TWO" + std::string(51, ' '), "TITLE THREE" + std::string(49, ' '), "",
+            "Storm Recurrence Interval:   10-Years", "Storm Duration:               6-Hours",
+            "Model Timestep:               5-Minute(s)", "",
+            "Storm Center:  X-Coordinate =       1  Y-Coordinate =       1  (Subbasin       )",
+            "Storm Angle:    30", "", ""});
+  EXPECT_EQ(g.prn.substr(0, title.size()), title);
+  // S2 peaks at 75 percent of 360 minutes.
+  EXPECT_NE(g.prn.find("\r\n\r\n  A   S2        320   10   0.40     30  X-Coordinate =   10560  "
+                       "Y-Coordinate =       0  Subbasin total precipitation depth = "),
+            std::string::npos)
+      << g.prn;
+  EXPECT_NE(g.prn.find("-in.  Time to peak =  270-min.\r\n"), std::string::npos);
+}
+
+TEST(Run, SummaryOnlyOpensNoDataFileAndStillAsksForTheCentre) {
+  TempDir dir;
+  const Generation g = generate(dir, project(kC1, kC2), centre("S2", "", ""), "N\nY\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_FALSE(std::filesystem::exists(dir / "PROJ.DAT"));
+  EXPECT_NE(g.prn.find(
+                "Storm Center:  X-Coordinate =   10560  Y-Coordinate =       0  (Subbasin S2    )"),
+            std::string::npos);
+  EXPECT_NE(g.prn.find("Time to peak =  270-min."), std::string::npos);
+}
+
+TEST(Run, UnreadableEncodedRecordExplainsTheIncompatibility) {
+  TempDir dir;
+  std::string working = project(kC1, kC2);
+  const auto g_at = working.find("*G");
+  working.replace(g_at + 3, 3, "1X0");
+  const Generation g = generate(dir, working, "");
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_NE(g.console.find("IS NOT COMPATIBLE WITH THE"), std::string::npos);
+  EXPECT_EQ(g.console.find("STRCTR.SCR"), std::string::npos);
+}
+
+TEST(Lookup, SearchesTheWholeFileAndRepositionsPastALongHeader) {
+  // 45 comment cards before the first "KK" card, and the centre's subbasin after more than
+  // 1000 cards.
+  std::string working =
+      crlf({"IDTITLE ONE", "IDTITLE TWO", "IDTITLE THREE", "IT     5 21DEC23       1     300",
+            "IO     3       0       0", "IN     5"});
+  for (int i = 0; i < 45; ++i) working += "* HEADER NOTE " + std::to_string(i) + "\r\n";
+  working += "*G  10-YR,  6-HR STORM 200-SUBBASINS     640.000 AC    LENGTHS IN FT   V-2\r\n";
+  for (int i = 1; i <= 200; ++i) {
+    working += crlf({"KKS" + std::to_string(i), "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.45-HOURS",
+                     c_record(std::to_string(i * 100), "7", "50.0"), "BA 0.00500",
+                     "LU  0.10    0.30   25.00"});
+  }
+  working += "ZZ\r\n";
+  TempDir dir;
+  const Generation g = generate(dir, working, centre("S199", "", ""), "Y\nN\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_EQ(storm_card(g.dat),
+            "* STORM CENTER DATA: X=   19900  Y=       7 (SUBBASIN: S199  )  ANGLE=   0");
+  EXPECT_EQ(g.dat.find("* HEADER NOTE 44"), g.dat.rfind("* HEADER NOTE 44"));
+  const auto first = g.dat.find("KKS1 ");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(g.dat.find("* HEADER NOTE 44"), first);
+  EXPECT_NE(g.dat.find("KKS200"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace talwen::qdx
