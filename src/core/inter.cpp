@@ -4,11 +4,9 @@
 // cards, drops "*M" notes, and holds each subbasin's cards from its "*S" record to the
 // next "KK" or "ZZ" card, where it recomputes the losses (II) and the lag (LAG) from the
 // subbasin's land-use and lag records, checks the lag and has SBASIN generate the subbasin.
-//
-// Routing, diversion and combine cards ("DI", "DQ", "HC", "RC", "RD", "RM", "RS", "RX",
-// "RY", "SA", "SE", "SQ", "SV", "SL", "SS") are copied as they are read; their unit
-// conversion and the summary report's detail lines are not part of this build, so in a run
-// whose output units differ the operation gets the warning that its data were not converted.
+// Routing, diversion and combine cards go to Reaches (reaches.hpp), which converts them to
+// the output units and writes their summary blocks at the operation's boundary; the
+// subbasin's detail lines under its "A" line come from details.hpp.
 #include "inter.hpp"
 
 #include <algorithm>
@@ -20,10 +18,12 @@
 #include <string_view>
 
 #include "blocks.hpp"
+#include "details.hpp"
 #include "ii.hpp"
 #include "intfile.hpp"
 #include "iofail.hpp"
 #include "lag.hpp"
+#include "reaches.hpp"
 #include "talwen.hpp"
 #include "whole.hpp"
 
@@ -40,14 +40,6 @@ std::size_t soil_group(std::string_view letter) {
   if (letter == "C" || letter == "c") return 2;
   if (letter == "D" || letter == "d") return 3;
   return 0;
-}
-
-// Routing and diversion cards whose values are in the intermediate file's units ("RM" holds
-// none: its K is in hours and its X has no unit).
-bool carries_units(std::string_view id) {
-  static constexpr std::array<std::string_view, 13> kIds = {
-      "DI", "DQ", "RC", "RD", "RS", "RX", "RY", "SA", "SE", "SQ", "SV", "SL", "SS"};
-  return std::find(kIds.begin(), kIds.end(), id) != kIds.end();
 }
 
 // A card that does not read in its record's layout ends the run.
@@ -71,7 +63,8 @@ class Pass {
         ISWSRU_(ISWSRU),
         IBATCH_(IBATCH),
         METRIC_(METRIC),
-        METOUT_(METOUT) {
+        METOUT_(METOUT),
+        reaches_(run, IOUT, LINES, IWARN, METRIC, METOUT) {
     KKOLD_.reserve(78);
     record_.reserve(128);
   }
@@ -127,7 +120,47 @@ class Pass {
     if (id == "LU") return lu_card();
     if (id == "*R") return rs_record();
     if (id == "KK" || id == "ZZ") return boundary();
-    return pass_through();
+    if (id == "SA" || id == "SE" || id == "SQ" || id == "SV") return table(id);
+    if (id == "DI" || id == "DQ") return diversion(id);
+    if (id == "RS") {
+      reaches_.rs_card(record_);
+    } else if (id == "RM") {
+      reaches_.rm_card(id, CTEXT());
+    } else if (id == "RC") {
+      reaches_.rc_card(record_);
+    } else if (id == "RD") {
+      reaches_.rd_card(record_);
+    } else if (id == "RX" || id == "RY") {
+      reaches_.rx_ry_card(id, record_);
+    } else if (id == "SL") {
+      reaches_.sl_card(record_);
+    } else if (id == "SS") {
+      reaches_.ss_card(record_);
+    } else if (id == "HC") {
+      reaches_.hc_card(id, CTEXT(), KKTEXT_);
+    } else {
+      return pass_through();
+    }
+    return Next::card;
+  }
+
+  // ---- Routing and diversion cards ---------------------------------------------------
+
+  // A table of one or two cards; the card after it is read next.
+  Next table(std::string_view id) {
+    if (reaches_.table(id, record_) == Reaches::Ahead::end_of_file) return end_of_file();
+    return Next::card;
+  }
+
+  // A diversion table of one or two cards. The card read after its first card takes that
+  // card's position in CARDS; when it is not part of the table it is dispatched at once.
+  Next diversion(std::string_view id) {
+    const std::string own(id);
+    const Reaches::Ahead ahead = reaches_.diversion(own, record_);
+    if (ahead == Reaches::Ahead::end_of_file) return end_of_file();
+    --N_;
+    if (!hold()) return Next::stop;
+    return ahead == Reaches::Ahead::card ? Next::ahead : Next::card;
   }
 
   // ---- Subbasin records ------------------------------------------------------------
@@ -318,42 +351,10 @@ class Pass {
 
   // ---- Routing records -------------------------------------------------------------
 
-  // "*RS": the "RS" card of a modified Puls reach, with the number of routing steps from
-  // the record or, when it gives none, from the reach length and velocity. The card is
-  // written at once, inside a held subbasin too, where the record itself also stays held.
+  // "*RS": the "RS" card of a modified Puls reach, written at once, inside a held
+  // subbasin too, where the record itself also stays held.
   Next rs_record() {
-    RsRecord rs;
-    require(read_rs_record(record_, rs));
-    float length = rs.L;
-    const std::string_view unit = rs.unit_word;
-    if (unit == "MI" || unit == "Mi" || unit == "mi") length = length * 5280.0f;
-    if (unit == "KM" || unit == "Km" || unit == "km") length = length * 1000.0f;
-    std::int32_t NSTPS = rs.NS;
-    if (NSTPS < 1) {
-      if (rs.VEL <= 0.0f || length <= 1.0f) {
-        static const Layout kIncomplete(
-            R"(("* "/"* INCOMPLETE MODIFIED PULS ROUTING DATA"/"* NSTPS = 3 ASSUMED"/"* "))");
-        write_warning(run_, IOUT_, IWARN_, kIncomplete, {});
-        NSTPS = 3;
-      } else {
-        const float steps =
-            length / (static_cast<float>(run_.RUNCOM.NMIN) * rs.VEL * 120.0f) + 0.5f;
-        NSTPS = steps < 5.0f ? whole(steps) : 5;  // an interval of 0 gives the most steps
-      }
-    }
-    NSTPS = std::clamp(NSTPS, 1, 5);
-    if (writes()) {
-      static const Layout kRS("(A78)");
-      static const std::array<std::string_view, 5> kText = {
-          "RS     1    FLOW      -1", "RS     2    FLOW      -1", "RS     3    FLOW      -1",
-          "RS     4    FLOW      -1", "RS     5    FLOW      -1"};
-      std::array<char, 80> buffer{};
-      const std::string_view text = kText[static_cast<std::size_t>(NSTPS - 1)];
-      std::copy(text.begin(), text.end(), buffer.begin());
-      std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(text.size()), buffer.begin() + 78,
-                ' ');
-      run_.units.write(kDataFileUnit, kRS, {std::string_view(buffer.data(), 78)});
-    }
+    reaches_.rs_record(record_);
     return Next::card;
   }
 
@@ -373,7 +374,6 @@ class Pass {
       PIUI_ = 1;
       unconverted_ = true;
     }
-    if (carries_units(id)) unconverted_ = true;
     if (!ISCARD_) copy_card();
     return Next::card;
   }
@@ -391,19 +391,22 @@ class Pass {
     KKOLD_.assign(KKTEXT_);
     KKOLD_.resize(78, ' ');
     KKTEXT_.assign(CTEXT());
+    reaches_.close(KKOLD_);
     units_warning();
     if (ISCARD_) return subbasin();
+    if (!reaches_.done() && IOUT_ != 1) reaches_.unprocessed(KKOLD_);
     if (writes()) {
       static const Layout kClosing("(A2,A6)");
       run_.units.write(kDataFileUnit, kClosing,
                        {std::string_view(CID()), std::string_view(CTEXT()).substr(0, 6)});
     }
     N_ = 0;
+    reaches_.set_done(false);
     return Next::card;
   }
 
-  // Cards copied as they came ("LU", "PI", "UI" and the routing and diversion cards) are
-  // in the input units; when the output units differ, the operation gets a warning that
+  // Cards copied as they came ("LU", "PI", "UI" and cards the interpreter does not know)
+  // are in the input units; when the output units differ, the operation gets a warning that
   // says so.
   void units_warning() {
     const bool warn = unconverted_ && METRIC_ != METOUT_;
@@ -467,10 +470,12 @@ class Pass {
     PIUI_ = 0;
     ISCARD_ = false;
     NOSCARD_ = true;
+    if (IOUT_ != 1) subbasin_details(run_, LINES_, METRIC_, LAGSEEN_, ISEEN_);
     if (run_.RUNCOM.NOP == 6) return Next::stop;
     N_ = 0;
     LAGSEEN_ = false;
     ISEEN_ = false;
+    reaches_.set_done(false);
     for (auto& row : X.LUSHR) row.fill(0.0f);
     for (auto& row : run_.LAGCOM.BNSHR) row.fill(0.0f);
     return Next::card;
@@ -527,6 +532,7 @@ class Pass {
   bool LUSEEN_ = false;
   std::int32_t PIUI_ = 0;     // a "PI" or "UI" card came since the last generated subbasin
   bool unconverted_ = false;  // this operation copied cards in the input units
+  Reaches reaches_;           // routing, diversion and combine cards and their summary
 
   // Buffers reused from card to card.
   std::string record_;
