@@ -14,6 +14,7 @@
 #include "dialogue.hpp"
 #include "intfile.hpp"
 #include "iofail.hpp"
+#include "tables.hpp"
 #include "talwen.hpp"
 
 namespace talwen {
@@ -132,6 +133,7 @@ class Generation {
   }
 
   Lines dat() const { return split_records(testing::read_file(dir_ / "TEST.DAT")); }
+  Lines prn() const { return split_records(testing::read_file(dir_ / "TEST.PRN")); }
   std::string console() const { return out_.str(); }
   std::int32_t NOP() const { return run_.RUNCOM.NOP; }
 
@@ -1010,6 +1012,420 @@ INSTANTIATE_TEST_SUITE_P(
         UnitsCase{"CombineHasNoUnits", 0, 1, {"HC     2"}, {card80("HC     2")}, false},
         UnitsCase{"AreaCardIsConverted", 0, 1, {"BA 1.00000"}, {ba_out(" 2.590")}, false}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Reach and diversion cards in generation -------------------------------------------
+
+std::string tens(std::string_view zero, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += zero;
+  return s;
+}
+
+struct ReachCase {
+  const char* name;
+  std::int32_t METRIC, METOUT;
+  Lines cards;    // the reach's cards after its "KK" card
+  Lines written;  // what the data file gets for them
+  std::int32_t IWARN;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
+
+class ReachCard : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(ReachCard, IsWrittenInTheOutputUnits) {
+  const ReachCase& c = GetParam();
+  Options o;
+  o.METRIC = c.METRIC;
+  o.METOUT = c.METOUT;
+  Lines ops = {"KKR1"};
+  ops.insert(ops.end(), c.cards.begin(), c.cards.end());
+  ops.push_back("ZZ");
+  Generation g(ops, o);
+  g.inter();
+  EXPECT_EQ(g.dat(), join({c.written, {"ZZ      "}}));
+  EXPECT_EQ(g.IWARN, c.IWARN);
+}
+
+const std::string kSvTwelve =
+    "SV   0.0     1.0     2.0     3.0     4.0     5.0     6.0     7.0     8.0     9.0";
+const Lines kNoSteps = {"* ", "* INCOMPLETE MODIFIED PULS ROUTING DATA", "* NSTPS = 3 ASSUMED",
+                        "* "};
+
+std::string rs78(std::string_view text) {
+  std::string s(text);
+  s.resize(78, ' ');
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, ReachCard,
+    ::testing::Values(
+        ReachCase{"TrailingZerosDropped",
+                  0,
+                  0,
+                  {"SQ   0.0    50.0   100.0" + tens("     0.0", 7)},
+                  {"SQ   0.0    50.0   100.0"},
+                  0},
+        ReachCase{"SecondCardWithTwoValues",
+                  0,
+                  0,
+                  {kSvTwelve, "SV  10.0    11.0"},
+                  {kSvTwelve, "SV  10.0    11.0"},
+                  0},
+        ReachCase{"EmptySecondCardGivesOneCard",
+                  0,
+                  0,
+                  {"SA   1.0" + tens("     2.0", 9), "SA   0.0     0.0"},
+                  {"SA  1.00" + tens("    2.00", 9)},
+                  0},
+        ReachCase{
+            "ElevationsBelowTheDatumKept", 0, 0, {"SE -10.0   -12.0"}, {"SE -10.0   -12.0"}, 0},
+        ReachCase{"StorageToEnglish", 1, 0, {"SV9000.0"}, {"SV7290.0"}, 0},
+        ReachCase{"StorageToEnglishWide", 1, 0, {"SV12500."}, {"SV10125."}, 0},
+        ReachCase{"WideDischargeForBothCards",
+                  0,
+                  0,
+                  {"SQ12000.    10.0", "SQ   5.0"},
+                  {"SQ12000." + tens("    10.0", 1) + tens("     0.0", 8), "SQ    5."},
+                  0},
+        ReachCase{"MetricDischargeWide", 1, 1, {"SQ1500.0    2.25"}, {"SQ1500.0    2.25"}, 0},
+        // Values that do not fit the first field take fewer decimals, never asterisks.
+        ReachCase{"LargeAreaFewerDecimals", 0, 0, {"SA1000.0"}, {"SA1000.0"}, 0},
+        ReachCase{"StorageToMetricFewerDecimals", 0, 1, {"SV8100.0"}, {"SV10000."}, 0},
+        ReachCase{"NegativeStationFewerDecimals",
+                  1,
+                  1,
+                  {"RX-100.0    5.00"},
+                  {"RX-100.0    5.00    0.00    0.00    0.00    0.00    0.00    0.00"},
+                  0},
+        ReachCase{
+            "DiversionOf1000Cms", 1, 1, {"DI1000.0", "DQ 100.0"}, {"DI1000.0", "DQ100.00"}, 0},
+        ReachCase{"HighElevationWide",
+                  0,
+                  0,
+                  {"RY1250.0"},
+                  {"RY1250.0    0.00    0.00    0.00    0.00    0.00    0.00    0.00"},
+                  0},
+        ReachCase{"TwoDiversionCards",
+                  0,
+                  0,
+                  {"DI   10." + tens("     10.", 9), "DI   20.     30."},
+                  {"DI   10." + tens("     10.", 9), "DI   20.     30."},
+                  0},
+        ReachCase{
+            "StorageTypeWithoutLeadingBlanks",
+            0,
+            1,
+            {"RS     1STOR           5"},
+            {"RS     1STOR        5.00        ", "* ", "* ERROR - ITYP ON RS CARD NOT RECOGNIZED.",
+             "* CONVERSION OF UNITS NOT PERFORMED.", "* "},
+            1},
+        ReachCase{"StorageTypeConverted",
+                  1,
+                  0,
+                  {"RS     1    STOR     100"},
+                  {"RS     1    STOR     81.        "},
+                  0},
+        ReachCase{"FlowOfMinusOneKept",
+                  0,
+                  1,
+                  {"RS     2    FLOW      -1"},
+                  {"RS     2    FLOW     -1.        "},
+                  0},
+        ReachCase{"FlowConvertedBy3528",
+                  1,
+                  0,
+                  {"RS     1    FLOW     2.0"},
+                  {"RS     1    FLOW   70.56        "},
+                  0},
+        ReachCase{"PipeNoteOfThreeFeet",
+                  0,
+                  0,
+                  {"RD 1000.  0.0100   0.013            CIRC     3.0     0.0"},
+                  {"* ", "* NOTE: FULL PIPE CAPACITY IS   67.0-CFS.",
+                   "* HYDROGRAPHS SUBSTANTIALLY EXCEEDING THIS CAPACITY SHOULD BE ROUTED USING",
+                   "* OTHER METHODS SUCH AS MODIFIED PULS FOR PIPE AND OVERFLOW (STREET) SYSTEMS.",
+                   "* ", "RD 1000.  0.0100  0.0130            CIRC    3.00    0.00"},
+                  0},
+        // A negative diameter has no capacity: the incomplete-pipe block, which sets no
+        // warning flag.
+        ReachCase{"PipeOfNegativeDiameter",
+                  0,
+                  0,
+                  {"RD 1000.  0.0100   0.013            CIRC    -3.0     0.0"},
+                  {"* ", "* WARNING: INCOMPLETE BRIEF MUSKINGUM CUNGE PIPE DATA.",
+                   "* PIPE CAPACITY COMPUTATION NOT CONDUCTED.", "* ",
+                   "RD 1000.  0.0100  0.0130            CIRC   -3.00    0.00"},
+                  0},
+        ReachCase{"StepsFromMiles",
+                  0,
+                  0,
+                  {"*RS  REACH LENGTH =     1.500 MI,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 0"},
+                  {rs78("RS     5    FLOW      -1")},
+                  0},
+        ReachCase{"StepsFromFeet",
+                  0,
+                  0,
+                  {"*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 0"},
+                  {rs78("RS     2    FLOW      -1")},
+                  0},
+        ReachCase{"NoVelocity",
+                  0,
+                  0,
+                  {"*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  0.0 FPS,  NO. OF STEPS = 0"},
+                  join({kNoSteps, {rs78("RS     3    FLOW      -1")}}),
+                  1},
+        ReachCase{"SevenStepsBecomeFive",
+                  0,
+                  0,
+                  {"*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  0.0 FPS,  NO. OF STEPS = 7"},
+                  {rs78("RS     5    FLOW      -1")},
+                  0}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// ---- Summary lines of reaches, diversions and combines ---------------------------------
+
+// The summary report of one pass with IOUT 2, from the line after the first `skip`.
+Lines summary(const Lines& ops, std::int32_t LINES = 18, std::int32_t METRIC = 0,
+              std::int32_t ILU = 0) {
+  Options o;
+  o.IOUT = 2;
+  o.METRIC = METRIC;
+  o.METOUT = METRIC;
+  Generation g(ops, o);
+  g.LINES = LINES;
+  g.run().RUNCOM.ILU = ILU;
+  g.inter();
+  return g.prn();
+}
+
+std::string at44(std::string_view a, std::string_view b) {
+  return std::string(44, ' ') + std::string(a) + std::string(6, ' ') + std::string(b);
+}
+
+TEST(InterSummary, CombineLineAndDiversionBlock) {
+  EXPECT_EQ(summary({"KKC1", "KM      JOIN", "HC     2", "KKD1", "DI     0     100",
+                     "DQ     0      20", "ZZ"}),
+            (Lines{"", "  C   C1      Combine previous  2 hydrographs.", "",
+                   "  D   D1      Diversion.                  Inflow (CFS)  Diversion (CFS)",
+                   at44("    0.00", "    0.00"), at44("  100.00", "   20.00")}));
+  EXPECT_EQ(summary({"KKD1", "DI     0     1.5", "DQ     0     0.5", "ZZ"}, 18, 1),
+            (Lines{"", "  D   D1      Diversion.                  Inflow (CMS)  Diversion (CMS)",
+                   at44("    0.00", "    0.00"), at44("    1.50", "    0.50")}));
+}
+
+// A lone "DI" and an incomplete reach are forgotten at their boundary: the next operation
+// is judged on its own cards.
+TEST(InterSummary, IncompleteOperationsLeaveNothingForTheNext) {
+  const std::string unprocessed = "  *** Unprocessed or incomplete operation. ***";
+  EXPECT_EQ(
+      summary({"KKD1", "DI     0     100", "KKD2", "DQ     0      20", "KKP1", "SV   0.0    10.0",
+               "SQ   0.0     5.0", "KKM1", "RM     3    0.50     0.2", "KKU1", "PB  1.50", "ZZ"}),
+      (Lines{
+          "", "  KK  D1    " + unprocessed, "", "  KK  D2    " + unprocessed, "",
+          "  KK  P1    " + unprocessed, "", "  R   M1      Muskingum Routing.",
+          std::string(40, ' ') + "Number of subreaches = 3  Muskingum K = 0.50  Muskingum X = 0.20",
+          "", "  KK  U1    " + unprocessed}));
+}
+
+TEST(InterSummary, ModifiedPulsBlockShowsTheLengthInFeet) {
+  const Lines prn = summary(
+      {"KKP1", "*RS  REACH LENGTH =     1.500 MI,  AVG. VELOC. =  2.0 FPS,  NO. OF STEPS = 4",
+       "SV   0.0    10.0", "SQ   0.0     5.0", "ZZ"});
+  EXPECT_EQ(prn, (Lines{"",
+                        "  R   P1      Modified Puls Routing.    4-Steps.  Reach Length =     "
+                        "7920. ft,  Average Velocity =  2.0 fps",
+                        std::string(44, ' ') +
+                            "Area (ac)   Elevation (ft)    Storage (ac-ft)   Discharge (CFS)",
+                        std::string(44, ' ') + "    0.00          0.00               0.0      "
+                                               "         0.00",
+                        std::string(44, ' ') + "    0.00          0.00              10.0      "
+                                               "         5.00"}));
+  const Lines metric = summary(
+      {"KKP1", "*RS  REACH LENGTH =     1.200 KM,  AVG. VELOC. =  1.5 M/S,  NO. OF STEPS = 2",
+       "SA   1.0", "SE  10.0", "SQ   2.0", "ZZ"},
+      18, 1);
+  ASSERT_EQ(metric.size(), 4u);
+  EXPECT_EQ(metric[1],
+            "  R   P1      Modified Puls Routing.    2-Steps.  Reach Length =    1200.0 m ,  "
+            "Average Velocity =  1.5 m/s");
+  EXPECT_EQ(metric[2], std::string(44, ' ') +
+                           "Area (ha)   Elevation (m)    Storage (1000m^3)  Discharge (CMS)");
+}
+
+TEST(InterSummary, MuskingumCungeBlocks) {
+  const std::string at40(40, ' ');
+  EXPECT_EQ(summary({"KKB1", "RD 1500.  0.0100   0.013            TRAP    10.0     2.0", "ZZ"}),
+            (Lines{"", "  R   B1      Brief Muskingum Cunge Routing.",
+                   at40 + "Channel length =  1500.000 ft  Channel slope = 0.01000  Mannings "
+                          "roughness = 0.013",
+                   at40 + "Channel type = TRAP  Width or diameter = 10.00 ft  Side slope =  2.0"}));
+  // An 8-point reach of a project with lengths in miles: its length is in feet.
+  EXPECT_EQ(summary({"KKX1", "RD", "RC 0.050   0.035   0.050  15840.  0.0050",
+                     "RX  0.00   10.00   20.00   25.00   35.00   40.00   50.00   60.00",
+                     "RY 105.0   103.0   102.0   100.0   100.0   102.0   103.0   105.0", "ZZ"},
+                    18, 0, 1),
+            (Lines{"", "  R   X1      Muskingum Cunge Routing.",
+                   at40 + "Mannings roughness: Left overbank = 0.050  Channel = 0.035  Right "
+                          "overbank = 0.050",
+                   at40 + "Channel length = 15840.000 ft  Channel slope = 0.00500",
+                   at40 + "  Location     Station (feet)    Elevation (feet)",
+                   at40 + "Left overbank         0.0              105.0",
+                   at40 + "Left overbank        10.0              103.0",
+                   at40 + "Left bank            20.0              102.0",
+                   at40 + "Channel              25.0              100.0",
+                   at40 + "Channel              35.0              100.0",
+                   at40 + "Right bank           40.0              102.0",
+                   at40 + "Right overbank       50.0              103.0",
+                   at40 + "Right overbank       60.0              105.0"}));
+}
+
+TEST(InterSummary, PipeNotesAndRetentionPond) {
+  const std::string at40(40, ' ');
+  const Lines pipe =
+      summary({"KKB1", "RD 1000.  0.0100   0.013            CIRC     3.0     0.0", "KKB2",
+               "RD 1000.  0.0000   0.013            CIRC     3.0     0.0", "ZZ"});
+  ASSERT_EQ(pipe.size(), 13u);
+  EXPECT_EQ(pipe[1],
+            "*  NOTE: Full pipe capacity is   67.0-CFS.  Hydrographs substantially exceeding this "
+            "capacity should be routed using other methods such as modified puls for pipe");
+  EXPECT_EQ(pipe[2], "         and overflow (street) systems.");
+  EXPECT_EQ(pipe[8],
+            "*  WARNING: Incomplete Brief Muskingum Cunge pipe data.  Pipe capacity "
+            "computation not conducted.");
+  const Lines pond =
+      summary({"KKP1", "RS     1    STOR       0", "SV   0.0    50.0", "SE 100.0   102.0",
+               "SL 100.0    3.14    0.60    0.50", "SS 104.0    20.0    2.60    1.50", "ZZ"},
+              18, 1);
+  EXPECT_EQ(
+      pond,
+      (Lines{"", "  R   P1      Retention Pond Routing",
+             at40 + "Orifice data:  Elevation =  100.0 m    Area =   3.14 m^2   Coefficient = "
+                    "0.60  Exponent =  0.5",
+             at40 + "Spillway data: Elevation =  104.0 m  Length =   20.0 m     Coefficient = "
+                    "2.60  Exponent =  1.5",
+             at40 + "Elevation (meters)  Volume (1000m^3)",
+             std::string(46, ' ') + " 100.0" + std::string(12, ' ') + "   0.0",
+             std::string(46, ' ') + " 102.0" + std::string(12, ' ') + "  50.0"}));
+}
+
+// Before each block the page rule: a block that would pass line 52 starts a new page.
+TEST(InterSummary, BlocksKeepThePageRule) {
+  const Lines combine_then_line = summary({"KKC1", "HC     2", "KKU1", "PB  1.50", "ZZ"}, 50);
+  ASSERT_EQ(combine_then_line.size(), 10u);
+  EXPECT_EQ(combine_then_line[1], "  C   C1      Combine previous  2 hydrographs.");
+  EXPECT_EQ(combine_then_line[2], " \f");
+  const Lines eight_point = summary(
+      {"KKX1", "RD", "RC 0.050   0.035   0.050   1000.  0.0050", "RX  0.00", "RY 105.0", "ZZ"}, 40);
+  ASSERT_GE(eight_point.size(), 6u);
+  EXPECT_EQ(eight_point[0], " \f");
+  EXPECT_EQ(eight_point[7], "  R   X1      Muskingum Cunge Routing.");
+}
+
+// ---- Subbasin detail lines ------------------------------------------------------------
+
+std::string i_record(int land_use, char soil, std::string_view area8) {
+  char text[100];
+  std::snprintf(text, sizeof text, "*I LU = %2d (%-29s); SOIL = %c; A = %s (  0.0%%)", land_use,
+                "NAME", soil, std::string(area8).c_str());
+  return text;
+}
+
+std::string share_line(std::string_view percent, int land_use, std::string_view soil) {
+  return std::string(111, ' ') + std::string(percent) + "   " + std::string(LUNAME(land_use, 1)) +
+         std::string(8, ' ') + std::string(soil);
+}
+
+struct ShareCase {
+  const char* name;
+  std::int32_t IAU;
+  const char* area;  // the "BA" card's area, square miles
+  Lines shares;
+  Lines lines;  // the share lines after the subbasin's "A" line
+};
+
+void PrintTo(const ShareCase& c, std::ostream* os) { *os << c.name; }
+
+class ShareLines : public ::testing::TestWithParam<ShareCase> {};
+
+TEST_P(ShareLines, AreShownAsPercentages) {
+  const ShareCase& c = GetParam();
+  Options o;
+  o.IOUT = 2;
+  Generation g(join({{"KKSB1", kS},
+                     c.shares,
+                     {"BA" + std::string(c.area), "LU  0.10    0.25   30.00", "ZZ"}}),
+               o);
+  g.run().RUNCOM.IAU = c.IAU;
+  g.inter();
+  Lines shown;
+  for (const std::string& line : g.prn()) {
+    if (line.rfind(std::string(111, ' '), 0) == 0) shown.push_back(line);
+  }
+  EXPECT_EQ(shown, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, ShareLines,
+    ::testing::Values(ShareCase{"Decimals",
+                                1,
+                                " 0.25000",
+                                {i_record(5, 'B', "   0.250"), i_record(7, 'C', "   0.750")},
+                                {share_line(" 25.0", 5, "B"), share_line(" 75.0", 7, "C")}},
+                      ShareCase{"PercentagesSummingTo99_8",
+                                1,
+                                " 0.25000",
+                                {i_record(5, 'B', "  40.000"), i_record(5, 'D', "  59.800")},
+                                {share_line(" 40.0", 5, "B"), share_line(" 59.8", 5, "D")}},
+                      ShareCase{"AcresOfA160AcreSubbasin",
+                                0,
+                                " 0.25000",
+                                {i_record(2, 'B', "  40.000"), i_record(3, 'B', " 120.000")},
+                                {share_line(" 25.0", 2, "B"), share_line(" 75.0", 3, "B")}},
+                      ShareCase{"TenthOfAPercentIsTheLeastShown",
+                                1,
+                                " 0.25000",
+                                {i_record(1, 'B', "   0.090"), i_record(2, 'B', "   0.100"),
+                                 i_record(3, 'B', "  99.810")},
+                                {share_line("  0.1", 2, "B"), share_line(" 99.8", 3, "B")}},
+                      ShareCase{"AreasOnASubbasinWithoutArea",
+                                0,
+                                " 0.00000",
+                                {i_record(2, 'B', "  40.000"), i_record(3, 'B', " 120.000")},
+                                {}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(InterSummary, TravelTimeLinesShowFeetInAProjectOfMiles) {
+  Options o;
+  o.IOUT = 2;
+  Generation g({"KKSB1", kS, "*LC  LU =C  SO =0.020  LG =    0.100  SG =0.010  SS =0.000",
+                "*LC   1  TYPE = P  L =    0.500  S =0.005  D/W =  2.0  Q =   0.0  n =0.013",
+                "*LC   2  TYPE = C  L =    0.250  S =0.010  D/W = 10.0  Q =   0.0  n =0.035",
+                "BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"},
+               o);
+  g.run().RUNCOM.ILU = 1;
+  g.inter();
+  const Lines prn = g.prn();
+  ASSERT_EQ(prn.size(), 4u);
+  EXPECT_EQ(prn[2], std::string(42, ' ') +
+                        " COMMERCIAL  0.0200      528 0.0100   P  0.013    2640  0.005   2.00");
+  EXPECT_EQ(prn[3], std::string(80, ' ') + "C  0.035    1320  0.010  10.00");
+}
+
+TEST(InterSummary, BasinNLagLines) {
+  Options o;
+  o.IOUT = 2;
+  Generation g(
+      {"KKSB1", kS, "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+       "BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"},
+      o);
+  g.inter();
+  const Lines prn = g.prn();
+  ASSERT_EQ(prn.size(), 4u);
+  EXPECT_EQ(prn[2], std::string(40, ' ') + "Subbasin 'n' Lag; L = 1.000 mi, Lc = 0.500 mi");
+  EXPECT_EQ(prn[3], std::string(58, ' ') + "Slope = 0.0100, Basin n = 0.050");
+}
 
 // An "*RS" record among a subbasin's held cards still gives its "RS" card at once; the
 // record stays held and comes again among the subbasin's cards.
