@@ -13,6 +13,7 @@
 #include "forms.hpp"
 #include "header.hpp"
 #include "iofail.hpp"
+#include "tables.hpp"
 
 namespace talwen {
 namespace {
@@ -312,6 +313,81 @@ TEST(LagTime, EndOfConsoleInputEndsTheRun) {
   TempDir dir;
   Calculator calc(dir);
   EXPECT_THROW(calc.session(setup("NULL", "E", "F", "A") + subbasin("B1", "1.")), IoFailure);
+}
+
+// Replies to II's land-use form: the shares by class (outer) and soil group B, C, D
+// (inner), then the return in its result window.
+struct Share {
+  int land_use, soil;
+  const char* value;
+};
+std::string ii_replies(std::initializer_list<Share> shares) {
+  std::string s = "FK0\n";
+  for (int land_use = 1; land_use <= 18; ++land_use) {
+    for (int soil = 1; soil <= 3; ++soil) {
+      std::string value;
+      for (const Share& x : shares) {
+        if (x.land_use == land_use && x.soil == soil) value = x.value;
+      }
+      s += value + "\n";
+    }
+  }
+  return s + "\n";
+}
+std::string land_use_line(std::string_view percent3, int land_use, int METRIC,
+                          std::string_view soil) {
+  return std::string(109, ' ') + std::string(percent3) + "   " +
+         std::string(LUNAME(land_use, METRIC + 1)) + std::string(7, ' ') + std::string(soil) +
+         "\r\n";
+}
+
+// Losses on request: the I&I line with the impervious percent and the loss rate, then a line
+// for each land use and soil group whose share of the total rounds to a nonzero percent.
+TEST(LagTime, LossRateAndImperviousShareWithTheirLandUseLines) {
+  const struct {
+    const char* metric;
+    std::string shares;
+    std::string lines;
+  } cases[] = {
+      {"E", ii_replies({{9, 2, "1."}}),
+       " I&I                  40   0.10\r\n" + land_use_line("100", 9, 0, "C")},
+      {"E", ii_replies({{1, 1, "50."}, {18, 3, "50."}}),
+       " I&I                  48   0.13\r\n" + land_use_line(" 50", 1, 0, "B") +
+           land_use_line(" 50", 18, 0, "D")},
+      {"E", ii_replies({{4, 3, ".333"}, {4, 1, ".333"}, {12, 2, ".334"}}),
+       " I&I                  60   0.11\r\n" + land_use_line(" 33", 4, 0, "B") +
+           land_use_line(" 33", 4, 0, "D") + land_use_line(" 33", 12, 0, "C")},
+      {"M", ii_replies({{9, 2, "1."}}),
+       " I&I                  40   2.54\r\n" + land_use_line("100", 9, 1, "C")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    TempDir dir;
+    Calculator calc(dir);
+    const bool english = std::string(c.metric) == "E";
+    calc.session(setup("LOSS", c.metric, english ? "F" : "M", "S") + subbasin("B1", "1.", "", "y") +
+                 c.shares + kLeave + kLeave);
+    EXPECT_EQ(calc.file("LOSS.PRN"), kTitle + heading(english ? 0 : 1, false) +
+                                         subbasin_line("B1    ", english ? "  640" : "  100") +
+                                         c.lines);
+    for (const auto& group : calc.run.SUBEXT.LUSHR) {
+      for (float x : group) EXPECT_EQ(x, 0.0f);
+    }
+  }
+}
+
+// Without a summary file II still shows its form and window; nothing is written.
+TEST(LagTime, LossesWithoutASummaryFile) {
+  TempDir dir;
+  Calculator calc(dir);
+  const std::string shown =
+      calc.session(setup("NULL", "E", "F", "S") + subbasin("B1", "1.", "", "Y") +
+                   ii_replies({{9, 2, "1."}}) + kLeave + kLeave);
+  EXPECT_NE(shown.find(cmd("USE,II.SCR")), std::string::npos);
+  EXPECT_NE(shown.find("Subbasin impervious area equals 40.0 percent."), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            0);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "dialogue.hpp"
 #include "forms.hpp"
 #include "header.hpp"
+#include "tables.hpp"
 
 namespace talwen {
 namespace {
@@ -222,19 +223,66 @@ TEST(NlagBasinN, RedoOnlyOnAOneStandingAlone) {
   }
 }
 
+// Replies to BASINN's form in the order it fetches them (developed and natural share of
+// classes 1 to 12, then of 13 to 18), then the return in its result window.
+struct Share {
+  int condition, land_use;
+  const char* value;
+};
+std::string basinn_replies(std::initializer_list<Share> shares) {
+  const auto value = [&](int condition, int land_use) {
+    for (const Share& x : shares) {
+      if (x.condition == condition && x.land_use == land_use) return std::string(x.value);
+    }
+    return std::string();
+  };
+  std::string s = "FK0\n";
+  for (int I = 1; I <= 12; ++I) s += value(1, I) + "\n" + value(2, I) + "\n";
+  for (int I = 13; I <= 18; ++I) s += value(1, I) + "\n" + value(2, I) + "\n";
+  return s + "\n";
+}
+std::string land_use_line(std::string_view percent3, int land_use, std::string_view channel) {
+  return std::string(109, ' ') + std::string(percent3) + "   " + std::string(LUNAME(land_use, 1)) +
+         "  " + std::string(channel) + "\r\n";
+}
+
 // With the basin n left 0 BASINN's form is the current one after it: incomplete data then
 // loads the lag form anew.
 TEST(NlagBasinN, IncompleteDataAfterBasinNLoadsTheLagFormAnew) {
   TempDir dir;
   Lag lag(dir, false);
-  // BN.SCR with developed class 1 as 1.0 (36 fields), its result window, then the
-  // incomplete-data window.
-  const std::string basinn = "FK0\n1.0\n" + std::string(35, '\n') + "\n";
-  const std::string shown =
-      lag.call("N", basin_n("10", "0", "1.", "0.01", "0") + basinn + "\n" + "FK1\n");
+  const std::string shown = lag.call("N", basin_n("10", "0", "1.", "0.01", "0") +
+                                              basinn_replies({{1, 1, "100."}}) + "\n" + "FK1\n");
+  EXPECT_NE(shown.find(use("BN.SCR")), std::string::npos);
   const std::string tail = kIncompleteBasinN + load("NLAG2.SCR");
   ASSERT_GE(shown.size(), tail.size());
   EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+}
+
+// A basin n computed from land use lists each share whose percent of the total rounds to a
+// nonzero number, with its condition; a basin n entered directly lists none, even after an
+// earlier computed one.
+TEST(NlagBasinN, LandUseLinesOfAComputedBasinN) {
+  TempDir dir;
+  Lag lag(dir);
+  lag.ILU = 1;
+  lag.call("N", basin_n("10", "2.", "1.", "0.01", "0") +
+                    basinn_replies({{1, 2, "60."}, {2, 14, "39.6"}, {2, 18, "0.4"}}) + "\n");
+  lag.call("N", basin_n("10", "2.", "1.", "0.01", "0") + basinn_replies({{2, 7, "1."}}) + "\n");
+  lag.call("N", basin_n("10", "2.", "1.", "0.01", "0.05") + "\n");
+  std::string file = lag.file();
+  std::vector<std::string> land_use;
+  for (std::size_t at = 0, end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    const std::string line = file.substr(at, end - at + 2);
+    if (line.size() > 109 && line.compare(0, 109, std::string(109, ' ')) == 0) {
+      land_use.push_back(line);
+    } else if (line.rfind(" LAG ", 0) == 0) {
+      land_use.push_back("lag");
+    }
+  }
+  EXPECT_EQ(land_use, (std::vector<std::string>{"lag", land_use_line(" 60", 2, "   DEVELOPED  "),
+                                                land_use_line(" 40", 14, "NATURAL GROWTH"), "lag",
+                                                land_use_line("100", 7, "NATURAL GROWTH"), "lag"}));
 }
 
 TEST(NlagBasinN, LeavingTheFormReturnsWithoutALag) {
