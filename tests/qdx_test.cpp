@@ -637,5 +637,22 @@ TEST(Lookup, SearchesTheWholeFileAndRepositionsPastALongHeader) {
   EXPECT_NE(g.dat.find("KKS200"), std::string::npos);
 }
 
+TEST(Run, EqualDepthsWithAnotherPeakTimeGetTheirOwnPatternCards) {
+  auto count = [](const std::string& text, std::string_view what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (const char* peak : {"50.0", "75.0"}) {
+    std::string working = project(kC1, c_record("0", "0", peak));
+    const auto zone = working.find("ZONE =2");
+    working.replace(zone, 7, "ZONE =1");
+    TempDir dir;
+    const Generation g = generate(dir, working, centre("", "1", "1"));
+    ASSERT_EQ(g.status, 0) << g.console;
+    EXPECT_EQ(count(g.dat, "PB  0.00"), std::string_view(peak) == "50.0" ? 1 : 2) << peak;
+  }
+}
+
 }  // namespace
 }  // namespace talwen::qdx
