@@ -549,6 +549,24 @@ TEST(Inter, LossesAndLagAreRecomputedFromTheLandUseAndLagRecords) {
   EXPECT_NE(std::find(dat.begin(), dat.end(), "LU  0.10    0.10   40.00"), dat.end());
 }
 
+TEST(Inter, ComputedLagAboveTheMaximumIsReportedByLagAndAgainByTheLagCheck) {
+  // Basin n 0.147: lag 2.50 hours, kept by the basin-n method.
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 2.50-HOURS",
+                "*LN  L = 10560.000;  LC =  5280.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.147",
+                "BA 1.00000", "LU  0.10    0.45   45.00", "ZZ"});
+  g.inter();
+  const Lines block = {"* ",
+                       "*  SUBBASIN LAG OF  2.50-HOURS IS GREATER THAN THE MAXIMUM",
+                       "*  LAG RECOMMENDED FOR ACCURATE HYDROGRAPH REPRESENTATION",
+                       "*  FOR THE SELECTED STORM DURATION.",
+                       "*  SUBDIVIDING THE SUBBASIN MAY BE APPROPRIATE.",
+                       "* "};
+  const Lines dat = g.dat();
+  EXPECT_EQ(Lines(dat.begin(), dat.begin() + 12), join({block, block}));
+  EXPECT_NEAR(g.run().SUBCOM.TLAG, 2.497f, 0.001f);
+  EXPECT_EQ(g.IWARN, 1);
+}
+
 TEST(Inter, LandUseWarningComesBeforeTheLagsAndNeedsTheDataFile) {
   const Lines ops = {"KKSB1",
                      "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",

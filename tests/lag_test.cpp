@@ -353,20 +353,20 @@ TEST(LagEntry, LagTooLargeForTheRecordIsRefused) {
 }
 
 TEST(LagEntry, BasinNFromLandUseWritesItsSharesAsRecords) {
-  // 640 acres in percent: developed class 1 20 % (n 0.030 x 1.3), natural class 10 80 %
-  // (0.088): basin n 0.0782.
+  // 640 acres in percent: area factor 6.4, percent factor 1. Developed class 3 25 % (n 0.032
+  // x 1.3), natural class 10 75 % (0.088): basin n 0.0764.
   HydrologyRun h("FK0\nN\n" + basin_n_values("2.0", "1.0", "0.01", "") +
-                 bn_replies({{'W', 1, "20."}, {'X', 10, "80."}}) + "\n\n");
+                 bn_replies({{'W', 3, "25."}, {'X', 10, "75."}}) + "\n\n");
   h.run.RUNCOM.IAU = 0;
   enter_lag(h);
-  EXPECT_EQ(h.console(), method_form() + basin_n_form() + bn_form(true) + bn_result("0.078") +
-                             lag_result("   1.33"));
+  EXPECT_EQ(h.console(), method_form() + basin_n_form() + bn_form(true) + bn_result("0.076") +
+                             lag_result("   1.30"));
   EXPECT_EQ(
       h.int_file(),
-      crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 1.33-HOURS",
-            "*LN  L =     2.000;  LC =     1.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.078",
-            "*LN LU = 1 (Highways, Parking            ); CF = 1 (DEV.); A =  128.000 ( 20.0%)",
-            "*LN LU =10 (Res:   3-4 du/ac             ); CF = 2 (NAT.); A =  512.000 ( 80.0%)"}));
+      crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 1.30-HOURS",
+            "*LN  L =     2.000;  LC =     1.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.076",
+            "*LN LU = 3 (Intensive Industrial         ); CF = 1 (DEV.); A =  160.000 ( 25.0%)",
+            "*LN LU =10 (Res:   3-4 du/ac             ); CF = 2 (NAT.); A =  480.000 ( 75.0%)"}));
 }
 
 TEST(LagEntry, RedoAfterBasinnLoadsTheFormAgainAndATypedNWritesNoShares) {
