@@ -1445,6 +1445,72 @@ TEST(InterSummary, BasinNLagLines) {
   EXPECT_EQ(prn[3], std::string(58, ' ') + "Slope = 0.0100, Basin n = 0.050");
 }
 
+// With the summary only, no reach or diversion card goes to the data file, which is not
+// open; the summary is complete.
+TEST(InterSummary, SummaryOnlyWritesNoCard) {
+  Options o;
+  o.IOUT = 3;
+  o.open_data_file = false;
+  o.METOUT = 1;
+  Generation g({"KKP1",
+                "*RS  REACH LENGTH =  2000.000 FT,  AVG. VELOC. =  0.0 FPS,  NO. OF STEPS = 0",
+                "SV   0.0    10.0",
+                "SQ   0.0     5.0",
+                "KKB1",
+                "RD 1000.  0.0100   0.013            CIRC     3.0     0.0",
+                "KKD1",
+                "DI     0     100",
+                "DQ     0      20",
+                "KKX1",
+                "RD",
+                "RC 0.050   0.035   0.050   1000.  0.0050",
+                "RX  0.00",
+                "RY 105.0",
+                "KKS1",
+                "RS     1    STOR       0",
+                "SV   0.0    50.0",
+                "SE 100.0   102.0",
+                "SL 100.0    3.14    0.60    0.50",
+                "SS 104.0    20.0    2.60    1.50",
+                "KKM1",
+                "RM     3    0.50     0.2",
+                "KKC1",
+                "HC     2",
+                "ZZ"},
+               o);
+  g.inter();
+  EXPECT_EQ(g.NOP(), 4);
+  EXPECT_EQ(g.IWARN, 0);
+  std::size_t blocks = 0;
+  for (const std::string& line : g.prn()) {
+    if (line.rfind("  R   ", 0) == 0 || line.rfind("  D   ", 0) == 0 ||
+        line.rfind("  C   ", 0) == 0)
+      ++blocks;
+  }
+  EXPECT_EQ(blocks, 7u);
+}
+
+// The basin-n shares follow the lag lines, each with its channelization.
+TEST(InterSummary, BasinNShareLines) {
+  Options o;
+  o.IOUT = 2;
+  Generation g(
+      {"KKSB1", kS, "*LN  L =  5280.000;  LC =  2640.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+       "*LN LU = 5 (Res:   6-8 du/ac, LDR, School); CF = 1 (DEV.); A =    0.500 ( 50.0%)",
+       "*LN LU = 7 (Res:   6-8 du/ac, LDR, School); CF = 2 (NAT.); A =    0.500 ( 50.0%)",
+       "BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"},
+      o);
+  g.inter();
+  Lines shown;
+  for (const std::string& line : g.prn()) {
+    if (line.rfind(std::string(111, ' '), 0) == 0) shown.push_back(line);
+  }
+  EXPECT_EQ(
+      shown,
+      (Lines{std::string(111, ' ') + " 50.0   " + std::string(LUNAME(5, 1)) + "     DEVELOPED  ",
+             std::string(111, ' ') + " 50.0   " + std::string(LUNAME(7, 1)) + "  NATURAL GROWTH"}));
+}
+
 // An "*RS" record among a subbasin's held cards still gives its "RS" card at once; the
 // record stays held and comes again among the subbasin's cards.
 TEST(Inter, RsRecordInsideASubbasinGivesItsCardAtOnce) {
