@@ -286,19 +286,15 @@ TEST(LagEntry, MetricRecordsKeepTheEntryUnits) {
 }
 
 TEST(LagEntry, OtherMethodLettersAndLeavingTheForms) {
-  // A key other than the accept key loads LAG1.SCR anew; "x" shows it again as it is; the
-  // travel-time method is not available yet; leaving LAG2.SCR goes back to LAG1.SCR.
-  HydrologyRun h("FK1\nFK0\nx\nFK0\nC\n\nFK0\nN\nFK1\nFK0\nN\n" +
+  // A key other than the accept key loads LAG1.SCR anew; "x" shows it again as it is;
+  // leaving the travel-time page or LAG2.SCR goes back to LAG1.SCR.
+  HydrologyRun h("FK1\nFK0\nx\nFK0\nC\nFK1\nFK0\nN\nFK1\nFK0\nN\n" +
                  basin_n_values("2.0", "1.0", "0.01", "0.05") + "\n");
   enter_lag(h);
   EXPECT_EQ(h.console(),
             commands({"USE,LAG1.SCR"}) + lag_title() + commands({"SCREEN,*"}) + method_form() +
-                commands({"SCREEN,*", "RECOVER,LT"}) +
-                shown_window(
-                    "BLANKE.SCR", 7,
-                    {"THE TRAVEL-TIME LAG METHOD IS NOT AVAILABLE IN THIS VERSION.",
-                     "CHOOSE THE BASIN-N LAG EQUATION (\"N\").", "", "PRESS RETURN TO CONTINUE."}) +
-                method_form() + commands({"USE,LAG2.SCR"}) + lag_title() + commands({"SCREEN,*"}) +
+                commands({"SCREEN,*", "RECOVER,LT"}) + commands({"USE,LAG3.SCR"}) + lag_title() +
+                commands({"SCREEN,*"}) + method_form() + commands({"USE,LAG2.SCR"}) + lag_title() + commands({"SCREEN,*"}) +
                 method_form() + basin_n_form() + lag_result("   0.85"));
   EXPECT_EQ(h.int_file(), crlf({kSRecord085, kLnHead}));
 }

@@ -10,7 +10,9 @@
 
 #include "context.hpp"
 #include "dialogue.hpp"
+#include "hydrology_fixture.hpp"
 #include "iofail.hpp"
+#include "lag.hpp"
 
 namespace talwen {
 namespace {
@@ -86,7 +88,9 @@ struct Travel {
   }
 
   TravelEntry enter(std::int32_t IRI = 1) {
-    const TravelEntry r = travel_time_entry(run, IRI, "SUB1", METRIC, pages);
+    std::int32_t IWARN = 0;
+    LagCall call{run, IRI, "SUB1", 0, 5, 1.5f, IWARN, METRIC, 4};
+    const TravelEntry r = travel_time_entry(call, pages);
     run.console.flush();
     return r;
   }
@@ -396,7 +400,8 @@ struct Generation {
   // Runs compute mode; returns the data file.
   std::string compute(std::int32_t IOUT = 2) {
     EXPECT_TRUE(run.units.open(6, "P.DAT", OpenStatus::new_file));
-    travel_time_compute(run, 1, IOUT, IWARN, 0);
+    LagCall call{run, 1, "SUB1", 1, 5, 1.5f, IWARN, 0, IOUT};
+    travel_time_compute(call);
     run.units.close(6);
     return read_file(dir / "P.DAT");
   }
@@ -501,6 +506,56 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Bypass>& case_info) {
       return std::string(case_info.param.name);
     });
+
+// ---- Through LAG: the lag rules, then the records ---------------------------------------
+
+const std::string kLongChannels =
+    FirstPage{"C", "", "", "", "", {{"T", "99999.", "0.004", "", "200.", ""}}}.replies();
+
+TEST(TravelLag, EntryWritesTheSRecordAndThenTheLcRecords) {
+  testing::HydrologyRun h("FK0\nc\n" + FirstPage{"R", "", "", "", "", {kPipe}}.replies() + "\n");
+  h.run.RUNCOM.ILU = 0;
+  LAG(h.run, 1, "SUB1", 0, 5, 1.5f, h.IWARN, 0, 4);
+  EXPECT_EQ(h.int_file(),
+            testing::crlf(
+                {"*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.19-HOURS",
+                 "*LC  LU =R  SO =0.000  LG =    0.000  SG =0.000  SS =0.000",
+                 "*LC   1  TYPE = C  L = 1000.000  S =0.010  D/W = 24.0  Q =   0.0  n =0.013",
+                 "*LC   2  TYPE =    L =    0.000  S =0.000  D/W =  0.0  Q =   0.0  n =0.000",
+                 "*LC   3  TYPE =    L =    0.000  S =0.000  D/W =  0.0  Q =   0.0  n =0.000",
+                 "*LC   4  TYPE =    L =    0.000  S =0.000  D/W =  0.0  Q =   0.0  n =0.000"}));
+}
+
+TEST(TravelLag, LagAboveTheMaximumIsCappedAndStandsAlone) {
+  testing::HydrologyRun h("FK0\nC\n" + kLongChannels + "\n\n");
+  h.run.RUNCOM.ILU = 0;
+  LAG(h.run, 1, "SUB1", 0, 5, 1.5f, h.IWARN, 0, 4);
+  EXPECT_NE(h.console().find(box_line("SUBBASIN LAG OF  9.01-HOURS IS GREATER THAN THE MAXIMUM")),
+            std::string::npos);
+  EXPECT_EQ(h.int_file(), testing::crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 1.50-HOURS"}));
+}
+
+TEST(TravelLag, ComputeModeCapsALongLagWithItsBlock) {
+  testing::HydrologyRun h;
+  h.run.RUNCOM.ILU = 0;
+  Lagcom& G = h.run.LAGCOM;
+  G.LT = "C";
+  G.LU = "C";
+  G.TY[0] = "T";
+  G.L[0] = 99999.0f;
+  G.S[0] = 0.004f;
+  G.Q[0] = 200.0f;
+  G.NR = 1;
+  LAG(h.run, 1, "SUB1", 1, 5, 1.5f, h.IWARN, 0, 1);
+  EXPECT_EQ(h.IWARN, 1);
+  EXPECT_FLOAT_EQ(h.run.SUBCOM.TLAG, 1.5f);
+  EXPECT_EQ(h.dat_file(),
+            testing::crlf({"* ", "*  SUBBASIN LAG OF  9.01-HOURS IS GREATER THAN THE MAXIMUM",
+                           "*  LAG RECOMMENDED FOR ACCURATE HYDROGRAPH REPRESENTATION",
+                           "*  FOR THE SELECTED STORM DURATION.",
+                           "*  SUBDIVIDING THE SUBBASIN MAY BE APPROPRIATE.", "* "}));
+  EXPECT_EQ(h.int_file(), "");
+}
 
 }  // namespace
 }  // namespace talwen

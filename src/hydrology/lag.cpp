@@ -237,17 +237,6 @@ MethodEnd basin_n_method(LagCall& call) {
   return MethodEnd::done;
 }
 
-// Until the travel-time method is built: its entry says so and goes back to the method form;
-// in compute mode the lag stored on the "*S" record stands (the interpreter's lag rules
-// follow).
-MethodEnd travel_time_method(LagCall& call) {
-  if (!call.entry()) return MethodEnd::done;
-  static const Layout kWindow(
-      R"((///////2X,A1,8X,A1,"  THE TRAVEL-TIME LAG METHOD IS NOT AVAILABLE IN THIS VERSION."/2X,A1,8X,A1,"  CHOOSE THE BASIN-N LAG EQUATION (""N"")."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
-  show_window(call.run, kErrorWindow, kWindow);
-  return MethodEnd::method_form;
-}
-
 void LAG(RunContext& run, std::int32_t IRI, std::string_view SID, std::int32_t MODE,
          std::int32_t MINLAG, float MAXLAG, std::int32_t& IWARN, std::int32_t METRIC,
          std::int32_t IOUT) {

@@ -17,6 +17,8 @@
 #include "context.hpp"
 #include "forms.hpp"
 #include "intfile.hpp"
+#include "lagmethod.hpp"
+#include "shares.hpp"
 #include "traveltime.hpp"
 
 namespace talwen {
@@ -159,12 +161,12 @@ class TravelTime {
     overland_computed_ = !overland_empty;
     gutter_computed_ = !gutter_partial;
     if (overland_partial) {
-      if (entry()) return error(overland_error(), {bar(), bar(), bar(), bar()});
+      if (entry()) return error(overland_error());
       block(overland_block(), {});
       overland_computed_ = false;
     }
     if (gutter_partial && !gutter_empty) {
-      if (entry()) return error(gutter_error(), {bar(), bar(), bar(), bar()});
+      if (entry()) return error(gutter_error());
       block(gutter_block(), {});
     }
     overland_empty_ = overland_empty;
@@ -222,7 +224,7 @@ class TravelTime {
       }
       if (D_[k] != 0.0f && Q_[k] != 0.0f) {
         if (entry()) {
-          return error(redundant_error(), {bar(), bar(), position, bar(), bar(), bar(), bar()});
+          return error(redundant_error(), {position});
         }
         block(redundant_block(), {j});
         D_[k] = 0.0f;
@@ -230,7 +232,7 @@ class TravelTime {
       const bool computable = reach_computable(G_.S[k], G_.XN[k], L_[k], D_[k], Q_[k]);
       const bool incomplete = typed(TY) ? !computable : !empty_[k] && !computable;
       if (incomplete) {
-        if (entry()) return error(incomplete_error(), {bar(), bar(), position, bar(), bar()});
+        if (entry()) return error(incomplete_error(), {position});
         block(incomplete_block(), {j});
         TY = "X";
         continue;
@@ -285,16 +287,13 @@ class TravelTime {
 
  private:
   bool entry() const { return IWARN_ == nullptr; }
-  std::string_view bar() const { return run_.RUNCOM.BAR; }
 
-  Check error(const Layout& text, std::initializer_list<Value> values) {
-    run_.forms.show(kErrorWindow, text, values);
+  Check error(const Layout& text, std::initializer_list<Value> values = {}) {
+    show_window(run_, kErrorWindow, text, values);
     return Check::restart;
   }
 
-  void warning(const Layout& text) {
-    run_.forms.show(kWarningWindow, text, {bar(), bar(), bar(), bar(), bar(), bar()});
-  }
+  void warning(const Layout& text) { show_window(run_, kWarningWindow, text); }
 
   void block(const Layout& text, std::initializer_list<Value> values) {
     if (!entry()) write_warning(run_, IOUT_, *IWARN_, text, values);
@@ -322,17 +321,6 @@ class TravelTime {
 };
 
 // ---- Forms -----------------------------------------------------------------------------
-
-void title_line(RunContext& run, std::string_view SID) {
-  static const Layout k(R"((2X,A1,30X,"SUBBASIN ",A6))");
-  const std::string id = fixed_text(SID, 6);
-  run.console.write(k, {std::string_view(run.RUNCOM.BAR), std::string_view(id)});
-}
-
-void load(RunContext& run, std::string_view form, std::string_view SID) {
-  run.forms.use(form);
-  title_line(run, SID);
-}
 
 // The six fields of `count` rows of a page, stored from reach row `first` on, and the
 // page's CONT. The slope of a continuation page has four decimals.
@@ -382,17 +370,17 @@ void accept_continuation(RunContext& run) {
 
 }  // namespace
 
-TravelEntry travel_time_entry(RunContext& run, std::int32_t IRI, std::string_view SID,
-                              std::int32_t METRIC, TravelPages& pages) {
-  const std::string_view first_form = METRIC == 0 ? "LAG3.SCR" : "ML3.SCR";
-  const std::string_view next_form = METRIC == 0 ? "LAG3A.SCR" : "ML3A.SCR";
-  TravelTime t(run, IRI, METRIC, 0, nullptr);
+TravelEntry travel_time_entry(LagCall& call, TravelPages& pages) {
+  RunContext& run = call.run;
+  const std::string_view first_form = call.METRIC == 0 ? "LAG3.SCR" : "ML3.SCR";
+  const std::string_view next_form = call.METRIC == 0 ? "LAG3A.SCR" : "ML3A.SCR";
+  TravelTime t(run, call.IRI, call.METRIC, 0, nullptr);
   std::string CONT = blanks(1);
-  load(run, first_form, SID);
+  use_lag_form(call, first_form);
   for (;;) {
     // The first page's key read.
     if (run.forms.screen() != kAcceptKey) return TravelEntry::left;
-    fetch_first_page(run, METRIC, CONT);
+    fetch_first_page(run, call.METRIC, CONT);
     t.start(kFirstPageRows);
     if (t.parts() == TravelTime::Check::restart) continue;
     t.prepare_rows();
@@ -402,16 +390,14 @@ TravelEntry travel_time_entry(RunContext& run, std::int32_t IRI, std::string_vie
     bool continued = false;
     while (more_pages(CONT)) {
       if (t.rows() > kMaxRows - kPageRows) {
-        run.forms.show(kWarningWindow, row_limit_window(),
-                       {std::string_view(run.RUNCOM.BAR), std::string_view(run.RUNCOM.BAR),
-                        std::string_view(run.RUNCOM.BAR), std::string_view(run.RUNCOM.BAR)});
+        show_window(run, kWarningWindow, row_limit_window());
         break;
       }
-      load(run, next_form, SID);
+      use_lag_form(call, next_form);
       continued = true;
       for (;;) {
         accept_continuation(run);
-        fetch_rows(run, t.rows() + 1, kPageRows, METRIC, true, CONT);
+        fetch_rows(run, t.rows() + 1, kPageRows, call.METRIC, true, CONT);
         t.add_page();
         t.prepare_rows();
         if (!t.page_empty(false)) {
@@ -422,12 +408,9 @@ TravelEntry travel_time_entry(RunContext& run, std::int32_t IRI, std::string_vie
       }
     }
     t.compute();
-    const std::string_view bar = run.RUNCOM.BAR;
-    const std::string reply = run.forms.show(kMessageWindow, result_window(),
-                                             {bar, bar, run.SUBCOM.TLAG, bar, bar, bar, bar});
-    if (!reply.empty() && reply[0] == '1') {
+    if (redo_reply(show_window(run, kMessageWindow, result_window(), {run.SUBCOM.TLAG}))) {
       // Redo: the first page again, with its values when it was the last page shown.
-      if (continued) load(run, first_form, SID);
+      if (continued) use_lag_form(call, first_form);
       continue;
     }
     pages.continuation_pages = t.pages();
@@ -436,10 +419,9 @@ TravelEntry travel_time_entry(RunContext& run, std::int32_t IRI, std::string_vie
   }
 }
 
-void travel_time_compute(RunContext& run, std::int32_t IRI, std::int32_t IOUT, std::int32_t& IWARN,
-                         std::int32_t METRIC) {
-  TravelTime t(run, IRI, METRIC, IOUT, &IWARN);
-  t.start(std::min(run.LAGCOM.NR, kMaxRows));
+void travel_time_compute(LagCall& call) {
+  TravelTime t(call.run, call.IRI, call.METRIC, call.IOUT, &call.IWARN);
+  t.start(std::min(call.run.LAGCOM.NR, kMaxRows));
   t.parts();
   t.prepare_rows();
   t.check_rows();
@@ -455,6 +437,19 @@ void write_travel_time_records(RunContext& run, const TravelPages& pages, std::i
     write_lc_reach(run.units, kIntermediateFile,
                    {j, G.TY[k], G.L[k], G.S[k], G.D[k], G.Q[k], G.XN[k]}, METRIC);
   }
+}
+
+MethodEnd travel_time_method(LagCall& call) {
+  if (!call.entry()) {
+    travel_time_compute(call);
+    finish_lag(call, LongLag::capped);
+    return MethodEnd::done;
+  }
+  TravelPages pages;
+  if (travel_time_entry(call, pages) == TravelEntry::left) return MethodEnd::method_form;
+  // The "*LC" records follow the "*S" record only when no lag rule applied.
+  if (finish_lag(call, LongLag::capped)) write_travel_time_records(call.run, pages, call.METRIC);
+  return MethodEnd::done;
 }
 
 }  // namespace talwen

@@ -1,15 +1,15 @@
 // The travel-time method of LAG: the overland, gutter and reach pages with their checks,
 // restarts and row limit (entry mode), the same checks as warning blocks on the stored rows
-// (compute mode), the sum of the travel times, and the "*LC" records. LAG calls it for the
-// lag methods "C" and "c"; it leaves the lag in TLAG of SUBCOM, before the lag limits.
+// (compute mode), the sum of the travel times, and the "*LC" records. LAG calls it through
+// travel_time_method (lagmethod.hpp) for the lag methods "C" and "c".
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-namespace talwen {
+#include "lagmethod.hpp"
 
-struct RunContext;
+namespace talwen {
 
 // The pages of one accepted entry, which decide how many reach rows the records carry.
 struct TravelPages {
@@ -28,13 +28,11 @@ enum class TravelEntry {
 // Entry mode: the first page (LAG3.SCR, metric ML3.SCR), continuation pages (LAG3A.SCR,
 // ML3A.SCR), the windows, the computation and the result window with its redo. LAGCOM
 // holds the entries; `pages` the page counts for the records.
-TravelEntry travel_time_entry(RunContext& run, std::int32_t IRI, std::string_view SID,
-                              std::int32_t METRIC, TravelPages& pages);
+TravelEntry travel_time_entry(LagCall& call, TravelPages& pages);
 
 // Compute mode, on LAGCOM as the interpreter read it from the "*LC" records (NR rows):
 // every faulty part or reach is bypassed with its warning block (IOUT as for every block).
-void travel_time_compute(RunContext& run, std::int32_t IRI, std::int32_t IOUT, std::int32_t& IWARN,
-                         std::int32_t METRIC);
+void travel_time_compute(LagCall& call);
 
 // The "*LC" head record and one reach record for each row of the accepted pages, on the
 // intermediate file (unit 7); METRIC 0 English, else metric.
