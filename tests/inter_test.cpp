@@ -1426,8 +1426,9 @@ TEST(InterSummary, TravelTimeLinesShowFeetInAProjectOfMiles) {
   g.inter();
   const Lines prn = g.prn();
   ASSERT_EQ(prn.size(), 4u);
+  // The unknown type "P" shows as the "X" of the reach that the lag computation bypassed.
   EXPECT_EQ(prn[2], std::string(42, ' ') +
-                        " COMMERCIAL  0.0200      528 0.0100   P  0.013    2640  0.005   2.00");
+                        " COMMERCIAL  0.0200      528 0.0100   X  0.013    2640  0.005   2.00");
   EXPECT_EQ(prn[3], std::string(80, ' ') + "C  0.035    1320  0.010  10.00");
 }
 
