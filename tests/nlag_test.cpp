@@ -167,6 +167,17 @@ TEST(NlagBasinN, LagInHoursAndMinutesAndItsSummaryLines) {
   }
 }
 
+// A lag of 1000 minutes or more does not fit the lag line's three columns.
+TEST(NlagBasinN, LongLagIsAsterisksOnTheLagLine) {
+  TempDir dir;
+  Lag lag(dir);
+  lag.ILU = 1;
+  EXPECT_EQ(lag.call("N", basin_n("10", "2.", "1.", "0.01", "2.") + "\n"),
+            load("NLAG2.SCR") + basin_n_recovers() + basin_n_result("  33.97", "   2038"));
+  const std::string file = lag.file();
+  EXPECT_EQ(file.substr(0, file.find("\r\n")), " LAG  " + std::string(28, ' ') + "***");
+}
+
 TEST(NlagBasinN, UnsupportedIntervalShowsItsWindowAndTheFormAsItStands) {
   const struct {
     const char *typed, *shown;
