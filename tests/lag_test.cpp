@@ -335,34 +335,65 @@ TEST(LagEntry, BasinNLagAboveTheMaximumIsKeptOnTheSRecordAlone) {
   EXPECT_EQ(h.int_file(), crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 2.50-HOURS"}));
 }
 
-TEST(LagEntry, LagTooLargeForTheRecordIsRefused) {
-  HydrologyRun h("FK0\nN\n" + basin_n_values("2.0", "1.0", "0.01", "9.999") + "\n" +
-                 basin_n_values("2.0", "1.0", "0.01", "0.05") + "\n");
-  enter_lag(h);
-  EXPECT_EQ(h.console(), method_form() + basin_n_form() +
-                             shown_window("BLANKE.SCR", 7,
-                                          {"SUBBASIN LAG TOO LARGE FOR THE INTERMEDIATE FILE.",
-                                           "THE LAG MUST BE LESS THAN 100 HOURS.", "",
-                                           "PRESS RETURN TO CORRECT."}) +
-                             basin_n_form(false) + lag_result("   0.85"));
-  EXPECT_EQ(h.int_file(), crlf({kSRecord085, kLnHead}));
+TEST(LagEntry, ValuesTooLargeForTheRecordsAreRefused) {
+  const struct {
+    const char* what;
+    std::string replies;
+    std::vector<std::string_view> lines;
+  } cases[] = {
+      {"lag of 100 hours or more",
+       basin_n_values("2.0", "1.0", "0.01", "9.999"),
+       {"SUBBASIN LAG TOO LARGE FOR THE INTERMEDIATE FILE.",
+        "THE LAG MUST BE LESS THAN 100 HOURS."}},
+      {"length of 100000",
+       basin_n_values("100000000", "1.0", "0.01", "0.05"),
+       {"LAG EQUATION DATA TOO LARGE FOR THE INTERMEDIATE FILE.",
+        "EACH LENGTH MUST BE LESS THAN 100000, THE BASIN \"N\" LESS THAN 10."}},
+  };
+  for (const auto& c : cases) {
+    HydrologyRun h("FK0\nN\n" + c.replies + "\n" + basin_n_values("2.0", "1.0", "0.01", "0.05") +
+                   "\n");
+    enter_lag(h);
+    EXPECT_EQ(h.console(),
+              method_form() + basin_n_form() +
+                  shown_window("BLANKE.SCR", 7,
+                               {c.lines[0], c.lines[1], "", "PRESS RETURN TO CORRECT."}) +
+                  basin_n_form(false) + lag_result("   0.85"))
+        << c.what;
+    EXPECT_EQ(h.int_file(), crlf({kSRecord085, kLnHead})) << c.what;
+  }
 }
 
 TEST(LagEntry, BasinNFromLandUseWritesItsSharesAsRecords) {
   // 640 acres in percent: area factor 6.4, percent factor 1. Developed class 3 25 % (n 0.032
-  // x 1.3), natural class 10 75 % (0.088): basin n 0.0764.
-  HydrologyRun h("FK0\nN\n" + basin_n_values("2.0", "1.0", "0.01", "") +
-                 bn_replies({{'W', 3, "25."}, {'X', 10, "75."}}) + "\n\n");
-  h.run.RUNCOM.IAU = 0;
-  enter_lag(h);
-  EXPECT_EQ(h.console(), method_form() + basin_n_form() + bn_form(true) + bn_result("0.076") +
-                             lag_result("   1.30"));
-  EXPECT_EQ(
-      h.int_file(),
-      crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 1.30-HOURS",
-            "*LN  L =     2.000;  LC =     1.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.076",
-            "*LN LU = 3 (Intensive Industrial         ); CF = 1 (DEV.); A =  160.000 ( 25.0%)",
-            "*LN LU =10 (Res:   3-4 du/ac             ); CF = 2 (NAT.); A =  480.000 ( 75.0%)"}));
+  // x 1.3), natural class 10 75 % (0.088): basin n 0.0764. A sum of 99.3 passes the check of
+  // acres (within 1 of 100) but none of the record factors' tests (within 0.005 x 99.3): the
+  // records take the factors of percentages, which the check accepted.
+  const struct {
+    std::string natural;
+    std::string records;
+  } cases[] = {
+      {"75.",
+       crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 1.30-HOURS",
+             "*LN  L =     2.000;  LC =     1.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.076",
+             "*LN LU = 3 (Intensive Industrial         ); CF = 1 (DEV.); A =  160.000 ( 25.0%)",
+             "*LN LU =10 (Res:   3-4 du/ac             ); CF = 2 (NAT.); A =  480.000 ( 75.0%)"})},
+      {"74.3",
+       crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 1.30-HOURS",
+             "*LN  L =     2.000;  LC =     1.000;  SLOPE = 0.0100;  BASIN \"N\" = 0.076",
+             "*LN LU = 3 (Intensive Industrial         ); CF = 1 (DEV.); A =  160.000 ( 25.0%)",
+             "*LN LU =10 (Res:   3-4 du/ac             ); CF = 2 (NAT.); A =  475.520 ( 74.3%)"})},
+  };
+  for (const auto& c : cases) {
+    HydrologyRun h("FK0\nN\n" + basin_n_values("2.0", "1.0", "0.01", "") +
+                   bn_replies({{'W', 3, "25."}, {'X', 10, c.natural}}) + "\n\n");
+    h.run.RUNCOM.IAU = 0;
+    enter_lag(h);
+    EXPECT_EQ(h.console(), method_form() + basin_n_form() + bn_form(true) + bn_result("0.076") +
+                               lag_result("   1.30"))
+        << c.natural;
+    EXPECT_EQ(h.int_file(), c.records) << c.natural;
+  }
 }
 
 TEST(LagEntry, RedoAfterBasinnLoadsTheFormAgainAndATypedNWritesNoShares) {

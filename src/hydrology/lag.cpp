@@ -128,6 +128,20 @@ const Layout& long_lag_window() {
   return k;
 }
 
+// The "*LN" head record holds the lengths as F9.3 and the basin n as F5.3 (the slope, a
+// positive ratio of at most 1, always fits its F6.4): larger values are refused at entry.
+const Layout& large_data_window() {
+  static const Layout k(
+      R"((///////2X,A1,8X,A1,"  LAG EQUATION DATA TOO LARGE FOR THE INTERMEDIATE FILE."/2X,A1,8X,A1,"  EACH LENGTH MUST BE LESS THAN 100000, THE BASIN ""N"" LESS THAN 10."//2X,A1,8X,A1,"  PRESS RETURN TO CORRECT."))");
+  return k;
+}
+
+bool data_fit_record(const Lagcom& G) {
+  static const Layout kLength("(F9.3)");
+  static const Layout kBasinN("(F5.3)");
+  return fits_field(kLength, G.CL) && fits_field(kLength, G.XLC) && fits_field(kBasinN, G.BN);
+}
+
 bool lag_fits_record(const LagCall& call, float TLAG) {
   static const Layout kLagField("(F5.2)");
   return TLAG * 60.0f < static_cast<float>(call.MINLAG) || fits_field(kLagField, TLAG);
@@ -165,6 +179,10 @@ MethodEnd basin_n_entry(LagCall& call) {
     const Lengths u = basin_units(G, run.RUNCOM.ILU, call.METRIC);
     if (incomplete(G.BN, u)) {
       show_window(run, kErrorWindow, incomplete_window());
+      continue;
+    }
+    if (!data_fit_record(G)) {
+      show_window(run, kErrorWindow, large_data_window());
       continue;
     }
     TLAG = basin_n_lag(G.BN, u);
