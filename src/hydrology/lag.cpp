@@ -151,8 +151,6 @@ MethodEnd basin_n_entry(LagCall& call) {
   static const Layout kF93("(F9.3)");
   static const Layout kF84("(F8.4)");
   static const Layout kF53("(F5.3)");
-  static const Layout kResult(
-      R"((////////2X,A1,8X,A1,8X,"Calculated lag equals ",F7.2," hours."//2X,A1,8X,A1,8X,"Enter ""0"" or press return to continue,"/2X,A1,8X,A1,8X,"enter ""1"" and press return to redo: ",\))");
   RunContext& run = call.run;
   Lagcom& G = run.LAGCOM;
   float& TLAG = run.SUBCOM.TLAG;
@@ -190,7 +188,7 @@ MethodEnd basin_n_entry(LagCall& call) {
       show_window(run, kErrorWindow, long_lag_window());
       continue;
     }
-    if (!redo_reply(show_window(run, kMessageWindow, kResult, {TLAG}))) break;
+    if (!redo_reply(show_window(run, kMessageWindow, lag_result_text(), {TLAG}))) break;
   }
   if (finish_lag(call, LongLag::kept)) write_basin_n_records(call, from_shares, SUM, ATOT);
   return MethodEnd::done;
@@ -232,6 +230,12 @@ std::int32_t lag_limits(RunContext& run, LongLag long_lag, std::int32_t MODE, st
     return MODE != 1 ? 1 : 0;
   }
   return 0;
+}
+
+const Layout& lag_result_text() {
+  static const Layout k(
+      R"((////////2X,A1,8X,A1,8X,"Calculated lag equals ",F7.2," hours."//2X,A1,8X,A1,8X,"Enter ""0"" or press return to continue,"/2X,A1,8X,A1,8X,"enter ""1"" and press return to redo: ",\))");
+  return k;
 }
 
 void use_lag_form(LagCall& call, std::string_view form) {

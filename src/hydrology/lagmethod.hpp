@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lag.hpp"
+#include "layout.hpp"
 
 namespace talwen {
 
@@ -36,6 +37,10 @@ enum class MethodEnd { done, method_form };
 
 // "USE," of one of the lag forms followed by its title line with the subbasin identifier.
 void use_lag_form(LagCall& call, std::string_view form);
+
+// The result window's text of both methods, with the lag in hours; its reply "1" asks for a
+// redo.
+const Layout& lag_result_text();
 
 // The end of every LAG call, once a method has put its lag into TLAG: the lag rules (ADJ set
 // by them) and, in entry mode, the "*S" record with the zone, elevation and final lag.

@@ -74,12 +74,6 @@ const Layout& channel_no_convergence() {
   return k;
 }
 
-const Layout& result_window() {
-  static const Layout k(
-      R"((////////2X,A1,8X,A1,8X,"Calculated lag equals ",F7.2," hours."//2X,A1,8X,A1,8X,"Enter ""0"" or press return to continue,"/2X,A1,8X,A1,8X,"enter ""1"" and press return to redo: ",\))");
-  return k;
-}
-
 // ---- Warning blocks (compute mode) ---------------------------------------------------
 
 const Layout& overland_block() {
@@ -408,7 +402,7 @@ TravelEntry travel_time_entry(LagCall& call, TravelPages& pages) {
       }
     }
     t.compute();
-    if (redo_reply(show_window(run, kMessageWindow, result_window(), {run.SUBCOM.TLAG}))) {
+    if (redo_reply(show_window(run, kMessageWindow, lag_result_text(), {run.SUBCOM.TLAG}))) {
       // Redo: the first page again, with its values when it was the last page shown.
       if (continued) use_lag_form(call, first_form);
       continue;
