@@ -28,21 +28,24 @@ float& share(Shares& BNSHR, std::int32_t J, std::int32_t I) {
   return BNSHR[static_cast<std::size_t>(J - 1)][static_cast<std::size_t>(I - 1)];
 }
 
-// SUM of the 36 shares and the basin n weighted by them; the n values of classes 1 to 12
-// are scaled by the recurrence-interval factor FACN, those of 13 to 18 never. A sum of 0
-// (possible only in compute mode) gives the basin n 0, which the lag takes as incomplete.
+// SUM of the 36 shares and the basin n weighted by them, summed condition by condition
+// (developed, then natural), classes 1 to 12 and then 13 to 18: the n values of classes 1
+// to 12 are scaled by the recurrence-interval factor FACN, those of 13 to 18 never. A sum
+// of 0 (possible only in compute mode) gives the basin n 0, which the lag takes as
+// incomplete.
 float basin_n(Shares& BNSHR, std::int32_t IRI, float& SUM) {
   SUM = 0.0f;
   float weighted = 0.0f;
-  for (std::int32_t I = 1; I <= 18; ++I) {
-    for (std::int32_t J = 1; J <= 2; ++J) {
+  for (std::int32_t J = 1; J <= 2; ++J) {
+    for (std::int32_t I = 1; I <= 12; ++I) {
       const float x = share(BNSHR, J, I);
       SUM = SUM + x;
-      if (I <= 12) {
-        weighted = weighted + FACN(J, IRI) * x * BNTAB(J, I);
-      } else {
-        weighted = weighted + x * BNTAB(J, I);
-      }
+      weighted = weighted + FACN(J, IRI) * x * BNTAB(J, I);
+    }
+    for (std::int32_t I = 13; I <= 18; ++I) {
+      const float x = share(BNSHR, J, I);
+      SUM = SUM + x;
+      weighted = weighted + x * BNTAB(J, I);
     }
   }
   return SUM == 0.0f ? 0.0f : weighted / SUM;

@@ -43,11 +43,11 @@ struct Sums {
   float loss = 0;
 };
 
-// The three sums over classes 1..18 and, within each class, soil groups B, C, D.
+// The three sums over soil groups B, C, D and, within each group, classes 1..18.
 Sums sums(Shares& LUSHR) {
   Sums s;
-  for (std::int32_t I = 1; I <= 18; ++I) {
-    for (std::int32_t J = 1; J <= 3; ++J) {
+  for (std::int32_t J = 1; J <= 3; ++J) {
+    for (std::int32_t I = 1; I <= 18; ++I) {
       const float x = share(LUSHR, J, I);
       s.SUM = s.SUM + x;
       s.impervious = s.impervious + x * IMPFR(I);
