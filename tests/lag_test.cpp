@@ -294,8 +294,8 @@ TEST(LagEntry, OtherMethodLettersAndLeavingTheForms) {
   EXPECT_EQ(h.console(),
             commands({"USE,LAG1.SCR"}) + lag_title() + commands({"SCREEN,*"}) + method_form() +
                 commands({"SCREEN,*", "RECOVER,LT"}) + commands({"USE,LAG3.SCR"}) + lag_title() +
-                commands({"SCREEN,*"}) + method_form() + commands({"USE,LAG2.SCR"}) + lag_title() + commands({"SCREEN,*"}) +
-                method_form() + basin_n_form() + lag_result("   0.85"));
+                commands({"SCREEN,*"}) + method_form() + commands({"USE,LAG2.SCR"}) + lag_title() +
+                commands({"SCREEN,*"}) + method_form() + basin_n_form() + lag_result("   0.85"));
   EXPECT_EQ(h.int_file(), crlf({kSRecord085, kLnHead}));
 }
 
