@@ -27,11 +27,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kCases = fs::path(TALWEN_SOURCE_DIR) / "tests" / "e2e";
+const fs::path kConverterCases = fs::path(TALWEN_SOURCE_DIR) / "tests" / "convert";
 
-std::vector<std::string> case_names() {
+std::vector<std::string> case_names(const fs::path& cases) {
   std::vector<std::string> names;
-  if (!fs::exists(kCases)) return names;
-  for (const auto& entry : fs::directory_iterator(kCases)) {
+  if (!fs::exists(cases)) return names;
+  for (const auto& entry : fs::directory_iterator(cases)) {
     if (entry.is_directory()) names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
@@ -56,6 +57,57 @@ std::string shell_quote(const std::string& s) {
   return q + "'";
 }
 
+// Runs a shell command; its exit status, or -1 when it did not exit.
+int exit_status(const std::string& command) {
+  const int raw = std::system(command.c_str());
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// Adds every file that `expect` holds an approved copy of, as the run left it in `work`;
+// the results already named are not files.
+void add_approved_files(const fs::path& expect, const fs::path& work,
+                        std::vector<std::pair<std::string, std::string>>& results) {
+  if (!fs::exists(expect)) return;
+  for (const auto& entry : fs::directory_iterator(expect)) {
+    const std::string name = entry.path().filename().string();
+    const bool named = std::any_of(results.begin(), results.end(),
+                                   [&name](const auto& result) { return result.first == name; });
+    if (named || entry.path().extension() == ".unapproved") continue;
+    const fs::path produced = work / name;
+    results.emplace_back(name, fs::exists(produced) ? talwen::testing::read_file(produced)
+                                                    : std::string("<missing>"));
+  }
+}
+
+// Compares each result with its approved file in `expect`, or approves it when
+// TALWEN_APPROVE is set.
+// `log` holds what else the run said (the forms manager's own output), shown on a difference.
+void check_results(const std::string& case_name, const fs::path& expect,
+                   const std::vector<std::pair<std::string, std::string>>& results,
+                   const fs::path& log) {
+  const bool approve = std::getenv("TALWEN_APPROVE") != nullptr;
+  for (const auto& [name, actual] : results) {
+    const fs::path approved = expect / name;
+    const fs::path unapproved = expect / (name + ".unapproved");
+    if (approve) {
+      fs::create_directories(expect);
+      talwen::testing::write_file(approved, actual);
+      fs::remove(unapproved);
+      continue;
+    }
+    const std::string wanted =
+        fs::exists(approved) ? talwen::testing::read_file(approved) : std::string("<none>");
+    if (actual == wanted) {
+      fs::remove(unapproved);
+    } else {
+      talwen::testing::write_file(unapproved, actual);
+      ADD_FAILURE() << case_name << ": " << name << " differs from the approved result; see "
+                    << unapproved << "\nthe run also said:\n"
+                    << talwen::testing::read_file(log);
+    }
+  }
+}
+
 class EndToEnd : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(EndToEnd, MatchesTheApprovedResults) {
@@ -78,55 +130,66 @@ TEST_P(EndToEnd, MatchesTheApprovedResults) {
     if (!arg.empty()) command += " " + shell_quote(arg);
   }
   command += " >" + shell_quote((work.path() / ".stdout").string()) + " 2>&1 </dev/null";
-  const int raw = std::system(command.c_str());
-  const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const int status = exit_status(command);
 
   // The results of the run, by the approved file's name.
   std::vector<std::pair<std::string, std::string>> results = {
       {"console.out", talwen::testing::read_file(console)},
       {"status", std::to_string(status) + "\n"}};
   const fs::path expect = source / "expect";
-  if (fs::exists(expect)) {
-    for (const auto& entry : fs::directory_iterator(expect)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "console.out" || name == "status" || entry.path().extension() == ".unapproved")
-        continue;
-      const fs::path produced = work.path() / name;
-      results.emplace_back(name, fs::exists(produced) ? talwen::testing::read_file(produced)
-                                                      : std::string("<missing>"));
-    }
-  }
+  add_approved_files(expect, work.path(), results);
 
-  const bool approve = std::getenv("TALWEN_APPROVE") != nullptr;
-  for (const auto& [name, actual] : results) {
-    const fs::path approved = expect / name;
-    const fs::path unapproved = expect / (name + ".unapproved");
-    if (approve) {
-      fs::create_directories(expect);
-      talwen::testing::write_file(approved, actual);
-      fs::remove(unapproved);
-      continue;
-    }
-    const std::string wanted =
-        fs::exists(approved) ? talwen::testing::read_file(approved) : std::string("<none>");
-    if (actual == wanted) {
-      fs::remove(unapproved);
-    } else {
-      talwen::testing::write_file(unapproved, actual);
-      ADD_FAILURE() << GetParam() << ": " << name << " differs from the approved result; see "
-                    << unapproved << "\nforms manager said:\n"
-                    << talwen::testing::read_file(work.path() / ".stdout");
-    }
-  }
+  check_results(GetParam(), expect, results, work.path() / ".stdout");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names()), [](const auto& p) {
-  std::string n = p.param;
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
+  std::string n = info.param;
   for (char& c : n) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return n;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(case_names(kCases)), test_name);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EndToEnd);
+
+// Runs of the converter. Each case is a folder under tests/convert/ holding:
+//   input/       the old files, copied into the run's working folder first
+//   console.in   the lines typed on the converter's console
+//   generate     optional: TALWEN's batch argument, for a generation from the converted file
+//   expect/      console.out and status of the converter, talwen.out and talwen.status of
+//                the generation, and every file the runs must leave
+class ConverterEndToEnd : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ConverterEndToEnd, MatchesTheApprovedResults) {
+  const fs::path source = kConverterCases / GetParam();
+  talwen::testing::TempDir work;
+  if (fs::exists(source / "input")) {
+    fs::copy(source / "input", work.path(), fs::copy_options::recursive);
+  }
+  const std::string cd = "cd " + shell_quote(work.path().string()) + " && ";
+  const fs::path console = work.path() / ".console.out";
+  const int status =
+      exit_status(cd + RENVEX_EXE " <" + shell_quote((source / "console.in").string()) + " >" +
+                  shell_quote(console.string()) + " 2>&1");
+  std::vector<std::pair<std::string, std::string>> results = {
+      {"console.out", talwen::testing::read_file(console)},
+      {"status", std::to_string(status) + "\n"}};
+  if (fs::exists(source / "generate")) {
+    const fs::path out = work.path() / ".talwen.out";
+    const int generated = exit_status(cd + "SOURCE_DATE_EPOCH=1703164020 " TALWEN_EXE " " +
+                                      shell_quote(first_line(source / "generate")) + " >" +
+                                      shell_quote(out.string()) + " 2>&1 </dev/null");
+    results.emplace_back("talwen.out", talwen::testing::read_file(out));
+    results.emplace_back("talwen.status", std::to_string(generated) + "\n");
+  }
+  const fs::path expect = source / "expect";
+  add_approved_files(expect, work.path(), results);
+  check_results(GetParam(), expect, results, console);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConverterEndToEnd, ::testing::ValuesIn(case_names(kConverterCases)),
+                         test_name);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConverterEndToEnd);
 
 }  // namespace

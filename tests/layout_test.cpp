@@ -116,6 +116,31 @@ TEST(LayoutWrite, ValuesBeyondALayoutWithoutFieldsAreAProgrammingError) {
   }
 }
 
+TEST(LayoutWrite, RealFitsWhenItsFieldWouldNotBeAsterisks) {
+  struct Case {
+    float value;
+    int w;
+    int d;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {9.99f, 4, 2, true},    {9.996f, 4, 2, false},  // rounds up to 10.00
+      {-0.5f, 4, 2, true},    {-1.5f, 4, 2, false},   // "-.50" drops its 0; "-1.50" cannot
+      {99999.5f, 9, 3, true}, {123456.0f, 9, 3, false}, {0.0f, 5, 3, true},
+      {kInf, 8, 1, false},    {-kInf, 9, 1, false},     {kNaN, 5, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " F" << c.w << "." << c.d);
+    EXPECT_EQ(real_fits(c.value, c.w, c.d), c.fits);
+    const std::string layout = "(F" + std::to_string(c.w) + "." + std::to_string(c.d) + ")";
+    const bool stars =
+        format(Layout(layout), {c.value}).lines.front().find('*') != std::string::npos;
+    if (std::isfinite(c.value)) {
+      EXPECT_EQ(c.fits, !stars);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Parsing
 

@@ -700,6 +700,13 @@ std::string fixed_text(std::string_view text, std::size_t n) {
   return s;
 }
 
+bool real_fits(float value, int w, int d) {
+  if (!std::isfinite(value)) return false;
+  std::string text;
+  edit_real(text, value, w, d);
+  return text.find('*') == std::string::npos;
+}
+
 Layout::Layout(std::string_view text) : source_(text) {
   Parser(source_, items_).parse(reversion_, stay_);
 }

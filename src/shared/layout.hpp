@@ -74,6 +74,10 @@ Records format(const Layout& layout, std::span<const Value> values);
 // declared length n holds, which an An field then writes left-justified.
 std::string fixed_text(std::string_view text, std::size_t n);
 
+// True when Fw.d writes `value` as digits: the value is finite and not too wide for its w
+// columns (a number that does not fit is written as asterisks).
+bool real_fits(float value, int w, int d);
+
 // True when a text holds only blanks (or nothing): an empty field of a form or a card.
 inline bool all_blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
