@@ -219,6 +219,21 @@ TEST(IIEntry, AreasTheRecordCannotHoldAreRefused) {
                   "*I LU = 17 (Open Space, Woodland, Natural); SOIL = C; A = 6400.000 ( 50.0%)"}));
 }
 
+TEST(IIEntry, AveragesTheLuRecordCannotHoldAreRefused) {
+  // A large share balanced by negative ones on classes of little impervious area: a percent
+  // impervious of about 456000.
+  Entries wild = {{{'B', 1}, "5000."}};
+  for (int I = 14; I <= 18; ++I) wild[{'D', I}] = "-999.8";
+  HydrologyRun h(ii_replies(wild) + "\n" + ii_replies({{{'C', 9}, "1.0"}}) + "\n");
+  enter_ii(h, 0.30f);
+  EXPECT_EQ(h.console(), ii_form(true) +
+                             shown_window("BLANKE.SCR", 7,
+                                          {"LAND-USE AVERAGES TOO LARGE FOR THE INTERMEDIATE FILE.",
+                                           "CHECK THE NEGATIVE SHARES ENTERED.", "",
+                                           "PRESS RETURN TO CORRECT."}) +
+                             ii_form(false) + ii_result("", "40.0"));
+}
+
 TEST(IIEntry, EndOfConsoleInputEndsTheRun) {
   HydrologyRun h("FK0\n");
   EXPECT_THROW(enter_ii(h), IoFailure);

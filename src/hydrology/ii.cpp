@@ -123,6 +123,21 @@ bool areas_fit(Shares& LUSHR, const RecordFactors& f) {
   return true;
 }
 
+// The "LU" record holds the loss rate and the percent impervious as F8.2: averages that do
+// not fit (only shares far from the subbasin's, negative ones balancing large ones, give
+// them) are refused when the subbasin takes them.
+bool averages_fit(const Subext& X, float SIR) {
+  static const Layout kLuField("(F8.2)");
+  if (SIR == 0.0f && !fits_field(kLuField, X.AVINF)) return false;
+  return X.XIMP != 0.0f || fits_field(kLuField, 100.0f * X.AVIMP);
+}
+
+const Layout& large_averages_window() {
+  static const Layout k(
+      R"((///////2X,A1,8X,A1,2X,"LAND-USE AVERAGES TOO LARGE FOR THE INTERMEDIATE FILE."/2X,A1,8X,A1,2X,"CHECK THE NEGATIVE SHARES ENTERED."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT."))");
+  return k;
+}
+
 void enter(RunContext& run, const ShareTotals& totals, std::int32_t IAU, float SIR,
            std::int32_t NOCARD, float& SUM, std::int32_t METRIC) {
   static const Layout kTitle(R"((2X,A1,"SUB:",A6))");
@@ -161,6 +176,10 @@ void enter(RunContext& run, const ShareTotals& totals, std::int32_t IAU, float S
       continue;
     }
     averages(X, s, METRIC);
+    if (NOCARD == 0 && !averages_fit(X, SIR)) {
+      show_window(run, kErrorWindow, large_averages_window());
+      continue;
+    }
     if (!result_window(run, SIR, METRIC)) break;
   }
   if (NOCARD != 0) return;
