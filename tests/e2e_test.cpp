@@ -193,3 +193,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConverterEndToEnd, ::testing::ValuesIn(case_name
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ConverterEndToEnd);
 
 }  // namespace
+
+namespace {
+
+// The rebuild command of examples/README.md, run as written in a copy of the examples
+// folder (where the intermediate files always are): it must end normally and give the
+// committed files back byte for byte.
+TEST(Examples, RebuildCommandGivesTheCommittedFilesBack) {
+  const fs::path examples = fs::path(TALWEN_SOURCE_DIR) / "examples";
+  for (const std::string name : {"demo", "metro"}) {
+    SCOPED_TRACE(name);
+    talwen::testing::TempDir work;
+    fs::copy(examples, work.path(), fs::copy_options::recursive);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string command = "cd " + shell_quote(work.path().string()) +
+                                " && SOURCE_DATE_EPOCH=1703164020 " FORMSMAN_EXE " --library-dir " +
+                                shell_quote(TALWEN_SOURCE_DIR "/forms") + " --script " + name +
+                                "-build.fms " TALWEN_EXE " >/dev/null 2>&1 </dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << raw;
+    EXPECT_EQ(talwen::testing::read_file(work.path() / (upper + ".INT")),
+              talwen::testing::read_file(examples / (upper + ".INT")));
+  }
+}
+
+}  // namespace
