@@ -2,8 +2,11 @@
 // process, reads its framed forms commands and answers them from a script or from a
 // person at the terminal.
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -100,6 +103,21 @@ std::unique_ptr<std::ofstream> open_output(const std::string& path) {
   return out;
 }
 
+// The width of the terminal that shows the forms: the terminal's own, else $COLUMNS,
+// else 80 columns.
+std::size_t terminal_width() {
+  winsize size{};
+  if (::isatty(STDOUT_FILENO) && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+      size.ws_col > 0) {
+    return std::max<std::size_t>(size.ws_col, 40);
+  }
+  if (const char* columns = std::getenv("COLUMNS")) {
+    const long n = std::strtol(columns, nullptr, 10);
+    if (n > 0) return std::max<std::size_t>(static_cast<std::size_t>(n), 40);
+  }
+  return 80;
+}
+
 int run(int argc, char** argv) {
   namespace fm = talwen::formsman;
   const Options options = parse_options(argc, argv);
@@ -108,7 +126,8 @@ int run(int argc, char** argv) {
     frontend = std::make_unique<fm::ScriptedFrontend>(fm::parse_script(read_file(options.script)),
                                                       std::cout);
   } else {
-    frontend = std::make_unique<fm::InteractiveFrontend>(std::cin, std::cout, std::cerr);
+    frontend =
+        std::make_unique<fm::InteractiveFrontend>(std::cin, std::cout, std::cerr, terminal_width());
   }
   const auto transcript = open_output(options.transcript);
   const auto log = open_output(options.log);

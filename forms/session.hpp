@@ -25,7 +25,7 @@ struct Answer {
 };
 
 // The values entered in every form, by form name; they stay from one showing of a form
-// to the next, also across a new USE of the same form. Values start blank.
+// to the next (SCREEN,* again without USE). Values start blank, and a USE blanks them.
 class FormValues {
  public:
   const std::string& get(const std::string& form, const std::string& field, std::int32_t row) const;
@@ -39,7 +39,18 @@ class FormValues {
 
 struct ScreenContext {
   const Form& form;
-  const std::vector<std::string>& text;  // lines written into the form since USE
+  const std::vector<std::string>& text;  // lines written into the form for this showing
+  bool loaded = true;                    // the form was loaded with USE since it was last shown
+};
+
+// The text of a message window, shown as it comes: at the program's read in it, or when
+// it is closed.
+struct WindowText {
+  std::string window;                     // the window's name
+  std::string title;                      // its title in the library (or its name)
+  const std::vector<std::string>& lines;  // text written since the last showing
+  bool first = true;                      // the first text of this opening
+  bool asks = false;                      // the program reads a reply on the line its text stays on
 };
 
 // What the program waits for in a free read.
@@ -66,8 +77,10 @@ class Frontend {
   // A request that cannot be served as it stands (an unknown field, row, form or
   // window): the scripted mode stops, the interactive mode warns and goes on.
   virtual void problem(const std::string& message) = 0;
-  // Program text outside forms (`in_window` false) or in a message window.
-  virtual void show(std::string_view line, bool in_window) = 0;
+  // Program text outside forms and windows.
+  virtual void show(std::string_view line) = 0;
+  // The text of a message window (before the read in it, or at its close).
+  virtual void window(const WindowText& text) = 0;
   virtual void ended(int status) = 0;
 };
 
@@ -99,6 +112,7 @@ class Session {
   void open(std::string_view window);
   void close(std::string_view window);
   void release_form_text();
+  void release_window_text(bool asks);
   void warn(const std::string& message);
   void log(char tag, std::string_view text);
   const Form& current() const;
@@ -112,8 +126,14 @@ class Session {
   FormValues values_;
   std::optional<Form> current_;  // the form of the last USE
   bool form_pending_ = false;    // USE came, and no other command or read since
+  bool shown_ = false;           // the current form was shown since its USE
+  // Text written while a form is current and no window is open: the form's text when
+  // SCREEN,* comes next (also when the form is shown again without USE, after a window),
+  // plain output when another command or a read comes first.
   std::vector<std::string> form_text_;
-  std::vector<std::string> windows_;  // open windows, innermost last
+  std::vector<std::string> windows_;      // open windows, innermost last
+  std::vector<std::string> window_text_;  // text of the innermost window not shown yet
+  bool window_titled_ = false;            // the innermost window's title was shown
 };
 
 // Answers from a script.
@@ -126,7 +146,8 @@ class ScriptedFrontend : public Frontend {
   std::optional<std::string> free_read(const std::string& request,
                                        const ReadContext& context) override;
   void problem(const std::string& message) override;
-  void show(std::string_view line, bool in_window) override;
+  void show(std::string_view line) override;
+  void window(const WindowText& text) override;
   void ended(int status) override;
 
  private:
@@ -139,26 +160,42 @@ class ScriptedFrontend : public Frontend {
   std::ostream& display_;
 };
 
-// Answers from a person: prompts on `out`, answers from `in`.
+// Words that say what a field takes: "a whole number of one digit", "one character".
+std::string describe(const FieldLayout& layout);
+// `text` in lines of at most `width` characters, broken between words (a word longer than
+// a line is cut); lines after the first start with `indent` blanks.
+std::vector<std::string> wrap(std::string_view text, std::size_t width, std::size_t indent);
+
+// Answers from a person: prompts on `out`, answers from `in`. A form is shown whole with
+// its values; a form loaded anew is then asked field by field; before it is accepted any
+// field can be corrected by its number or name. Lines are wrapped at `width` columns.
 class InteractiveFrontend : public Frontend {
  public:
-  InteractiveFrontend(std::istream& in, std::ostream& out, std::ostream& warnings);
+  InteractiveFrontend(std::istream& in, std::ostream& out, std::ostream& warnings,
+                      std::size_t width = 80);
   int library(const std::string& request, int status) override;
   std::optional<std::string> screen(const std::string& request, const ScreenContext& context,
                                     FormValues& values) override;
   std::optional<std::string> free_read(const std::string& request,
                                        const ReadContext& context) override;
   void problem(const std::string& message) override;
-  void show(std::string_view line, bool in_window) override;
+  void show(std::string_view line) override;
+  void window(const WindowText& text) override;
   void ended(int status) override;
 
  private:
-  std::optional<std::string> ask(const std::string& prompt);
+  std::optional<std::string> ask(const std::string& prompt, bool wrapped = true);
+  void print(std::string_view text, std::size_t indent);
   void heading(const Form& form, const std::vector<std::string>& text);
+  void list(const Form& form, const FormValues& values);
+  // Asks for one value of a field (row 0 for a single value); false when the input ended.
+  bool ask_value(const Form& form, const Field& field, std::int32_t row, FormValues& values);
+  bool ask_field(const Form& form, const Field& field, FormValues& values);
 
   std::istream& in_;
   std::ostream& out_;
   std::ostream& warnings_;
+  std::size_t width_;
 };
 
 }  // namespace talwen::formsman

@@ -10,10 +10,14 @@
 // A difference leaves the run's result beside the approved one as NAME.unapproved; running
 // the tests with TALWEN_APPROVE=1 makes the results the approved ones (review the diff).
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +220,204 @@ TEST(Examples, RebuildCommandGivesTheCommittedFilesBack) {
     EXPECT_EQ(talwen::testing::read_file(work.path() / (upper + ".INT")),
               talwen::testing::read_file(examples / (upper + ".INT")));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A person's session in a real terminal (a pseudo-terminal of 100 columns): TALWEN under
+// the forms manager in its interactive mode. The session builds a two-subbasin project
+// (a value that does not fit, a correction by field name before accepting, a missing lag
+// corrected after the error window, too many hydrographs to combine corrected the same
+// way) and generates the data file and summary report from it.
+class TerminalSession {
+ public:
+  explicit TerminalSession(const fs::path& directory) {
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 50;
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      if (::chdir(directory.c_str()) != 0) ::_exit(127);
+      ::setenv("SOURCE_DATE_EPOCH", "1703164020", 1);
+      ::execl(FORMSMAN_EXE, FORMSMAN_EXE, "--library-dir", TALWEN_SOURCE_DIR "/forms", TALWEN_EXE,
+              static_cast<char*>(nullptr));
+      ::_exit(126);
+    }
+  }
+  ~TerminalSession() {
+    if (pid_ > 0 && status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  bool started() const { return pid_ > 0; }
+
+  // Waits until the screen shows `prompt` after what was answered so far, then types
+  // `answer` and Enter. False when the prompt does not come.
+  bool answer(const std::string& prompt, const std::string& answer) {
+    if (!wait_for(prompt)) return false;
+    const std::string line = answer + "\r";
+    return ::write(master_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
+  // Reads the rest of the session and returns the exit status of the forms manager.
+  int finish() {
+    while (read_some(5000)) {
+    }
+    int raw = 0;
+    ::waitpid(pid_, &raw, 0);
+    status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128;
+    return status_;
+  }
+  const std::string& screen() const { return screen_; }
+
+ private:
+  bool wait_for(const std::string& text) {
+    for (;;) {
+      const std::size_t found = screen_.find(text, seen_);
+      if (found != std::string::npos) {
+        seen_ = found + text.size();
+        return true;
+      }
+      if (!read_some(10000)) return false;
+    }
+  }
+  bool read_some(int timeout_ms) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, timeout_ms) <= 0) return false;
+    char buffer[4096];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    screen_.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int status_ = -1;
+  std::string screen_;
+  std::size_t seen_ = 0;
+};
+
+TEST(Terminal, PersonBuildsATwoSubbasinProjectAndGeneratesFromIt) {
+  talwen::testing::TempDir work;
+  TerminalSession session(work.path());
+  ASSERT_TRUE(session.started());
+  struct Step {
+    const char* prompt;
+    const char* answer;
+  };
+  const std::string leave = "L = leave the form: ";
+  const std::vector<Step> steps = {
+      {"Press Enter to continue: ", ""},
+      {"4 = end []: ", "1"},
+      {leave.c_str(), ""},
+      {"4.0.1e []: ", "2"},
+      {"(NULL = new project) []: ", "NULL"},
+      {"S or M = metric []: ", "E"},
+      {leave.c_str(), ""},
+      {"intermediate file base name []: ", "TWOSB"},
+      {"title line 1 []: ", "TWO SUBBASIN TEST"},
+      {"title line 2 []: ", ""},
+      {"title line 3 []: ", ""},
+      {"single-basin run) []: ", "22a"},
+      {"\"22a\" is not a whole number of up to 2 digits", ""},
+      {"500) []: ", "10O"},
+      {"is not a whole number of up to 3 digits", "100"},
+      {"5, 10 days) []: ", "6"},
+      {"M = miles []: ", "F"},
+      {"S = square miles []: ", "A"},
+      {"total basin area []: ", "640"},
+      {"(blank = 3) []: ", ""},
+      {"Y = write it []: ", "N"},
+      {leave.c_str(), "ns"},  // the field skipped by the blank answer above
+      {"single-basin run) []: ", "2"},
+      {leave.c_str(), "ir"},
+      {"500) [100]: ", "10"},
+      {leave.c_str(), ""},
+      // The first subbasin.
+      {"subbasin identifier []: ", "S1"},
+      {"zone []: ", "1"},
+      {"elevation, feet []: ", "0"},
+      {"(0 = compute it) []: ", ".5"},
+      {"(0 = compute it) []: ", "20"},
+      {"(0 = compute it) []: ", ".3"},
+      {"square miles []: ", "320"},
+      {"6 = leave []: ", "1"},
+      {"description []: ", "NORTH"},
+      {leave.c_str(), ""},
+      // The second, loaded blank, with its lag missing at first.
+      {"subbasin identifier []: ", "S2"},
+      {"zone []: ", "1"},
+      {"elevation, feet []: ", "0"},
+      {"(0 = compute it) []: ", "0"},
+      {"(0 = compute it) []: ", "20"},
+      {"(0 = compute it) []: ", ".3"},
+      {"square miles []: ", "320"},
+      {"6 = leave []: ", "3"},
+      {"description []: ", "SOUTH"},
+      {leave.c_str(), ""},
+      {"SUBBASIN LAG MUST BE ENTERED", ""},
+      {leave.c_str(), "4"},
+      {"(0 = compute it) [0.]: ", ".4"},
+      {leave.c_str(), ""},
+      // The combine, first with one hydrograph too many.
+      {"combine point identifier []: ", "CP1"},
+      {"to combine []: ", "3"},
+      {"6 = leave []: ", "4"},
+      {"description []: ", "OUTLET"},
+      {leave.c_str(), ""},
+      {"PRESS RETURN TO CORRECT.", ""},
+      {leave.c_str(), "nsb"},
+      {"to combine [3]: ", "2"},
+      {leave.c_str(), ""},
+      // Generation.
+      {"4 = end []: ", "2"},
+      {leave.c_str(), ""},
+      {"intermediate file base name []: ", "TWOSB"},
+      {"summary report only []: ", "Y"},
+      {"data file only []: ", "Y"},
+      {"table []: ", "Y"},
+      {"ordinates []: ", "Y"},
+      {"S or M = metric []: ", "E"},
+      {leave.c_str(), ""},
+      {"4 = end []: ", "4"},
+      {leave.c_str(), ""},
+      {"press return []: ", ""},
+      {leave.c_str(), ""},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(session.answer(steps[i].prompt, steps[i].answer))
+        << "step " << i << ": no \"" << steps[i].prompt << "\" on the screen:\n"
+        << session.screen();
+  }
+  EXPECT_EQ(session.finish(), 0) << session.screen();
+  const std::string& screen = session.screen();
+
+  // The windows say what they are; the combine form keeps its own text when it comes
+  // back after the error window.
+  EXPECT_NE(screen.find("--- ERROR ---\r\n"), std::string::npos);
+  const std::string heading = "=== COMB.SCR: COMBINE HYDROGRAPHS ===\r\n";
+  std::size_t showings = 0;
+  for (std::size_t at = screen.find("BRANCHES OUTSTANDING"); at != std::string::npos;
+       at = screen.find("BRANCHES OUTSTANDING", at + 1)) {
+    const std::size_t line = screen.rfind("\r\n", at) + 2;
+    EXPECT_EQ(screen.substr(line - std::min(line, heading.size()), heading.size()), heading);
+    ++showings;
+  }
+  EXPECT_EQ(showings, 2u);
+
+  EXPECT_EQ(talwen::testing::read_file(work.path() / "TWOSB.INT"),
+            talwen::testing::read_file(fs::path(TALWEN_SOURCE_DIR) / "tests" / "data" / "terminal" /
+                                       "TWOSB.INT"));
+  const std::string data = talwen::testing::read_file(work.path() / "TWOSB.DAT");
+  EXPECT_NE(data.find("\r\nKKCP1 "), std::string::npos) << data;
+  EXPECT_TRUE(data.ends_with("\r\n") &&
+              data.compare(data.rfind("\r\n", data.size() - 3) + 2, 2, "ZZ") == 0)
+      << data;
+  EXPECT_TRUE(fs::exists(work.path() / "TWOSB.PRN"));
 }
 
 }  // namespace

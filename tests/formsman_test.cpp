@@ -20,6 +20,7 @@
 #include "child.hpp"
 #include "library.hpp"
 #include "script.hpp"
+#include "session.hpp"
 
 namespace talwen::formsman {
 namespace {
@@ -389,7 +390,11 @@ constexpr const char* kTestLibrary =
     "form OTHER.SCR \"OTHER FORM\"\n"
     "  field N I1 \"a digit\"\n"
     "end\n"
-    "window BLANKE.SCR \"ERROR\"\n";
+    "form LONG.SCR \"LONG\"\n"
+    "  field L A2 \"the label of this field is long enough to need more than one line\"\n"
+    "end\n"
+    "window BLANKE.SCR \"ERROR\"\n"
+    "window BLANKW.SCR \"WARNING\"\n";
 
 class FormsmanRun : public ::testing::Test {
  protected:
@@ -628,29 +633,118 @@ TEST_F(FormsmanRun, MissingLibraryLeavesFormsWithoutFields) {
 
 TEST_F(FormsmanRun, InteractiveAsksEachFieldAndEndsWithTheInput) {
   const std::string input =
-      "123\n"  // A: too wide, asked again
-      "12\n"   // A
-      "7\n"    // T row 1: a number without a decimal point
-      "\n"     // T row 2: kept
-      "\n"     // T row 3
-      "\n"     // S
-      "x\n"    // not a key choice: asked again
-      "\n"     // accept
-      "ok\n";  // the window's reply; then the input ends
+      "123\n"   // A: too wide, asked again
+      "12\n"    // A
+      "7\n"     // T row 1: a number without a decimal point
+      "\n"      // T row 2: kept
+      "\n"      // T row 3
+      "\n"      // S
+      "x\n"     // no such field: the choice is asked again
+      "1\n"     // correct field 1 (A) by its number
+      "34\n"    // A
+      "t(2)\n"  // correct row 2 of T by its name
+      "8\n"     // T row 2
+      "\n"      // accept
+      "ok\n";   // the window's reply; then the input ends
   const Outcome run =
       formsman(nullptr,
                {"lib:TEST.LBR", "use:FORM.SCR", "text:TITLE LINE", "screen", "recover:A",
-                "recover:T,1", "open:BLANKE.SCR", "bell", "text:\xBA hi", "prompt:ANSWER: ", "read",
-                "close:BLANKE.SCR", "read"},
+                "recover:T,1", "recover:T,2", "open:BLANKE.SCR", "bell", "text:", "text:\xBA hi",
+                "prompt:ANSWER: ", "read", "close:BLANKE.SCR", "read"},
                input);
   EXPECT_EQ(run.status, 3) << run.err;  // the child's own end of input
-  EXPECT_THAT(run.out, HasSubstr("=== FORM.SCR: TEST FORM ===\nTITLE LINE\n"));
-  EXPECT_THAT(run.out, HasSubstr("a number []:   \"123\" does not fit I2; enter it again.\n"));
+  // The whole form with its values, then each field in turn.
+  EXPECT_THAT(run.out, HasSubstr("=== FORM.SCR: TEST FORM ===\nTITLE LINE\n   1 A  a number: []\n"
+                                 "   2 T  a table: (rows 1 to 3) []\n   3 S  a text: []\n"));
+  EXPECT_THAT(run.out, HasSubstr("a number []:   \"123\" is not a whole number of up to 2 digits "
+                                 "(a minus sign counts as one);\n    enter it again.\n"));
   EXPECT_THAT(run.out, HasSubstr("a table (row 1) []: "));
-  EXPECT_THAT(run.out, HasSubstr("Enter = accept, L = leave: "));
-  EXPECT_THAT(run.out, HasSubstr("got: FK0\ngot: 12\ngot: 7.\n"));
-  EXPECT_THAT(run.out, HasSubstr("\a\n\u2551 hi\nANSWER: got: ok\n"));
+  EXPECT_THAT(run.out,
+              HasSubstr("   1 A  a number: [12]\n   2 T  a table: (rows 1 to 3) [1=7.]\n"));
+  EXPECT_THAT(run.out, HasSubstr("Enter = accept, a field number or name = correct it, L = "
+                                 "leave the form:   This form has no field \"x\".\n"));
+  EXPECT_THAT(run.out, HasSubstr("a table (row 2) []: "));
+  EXPECT_THAT(run.out, HasSubstr("got: FK0\ngot: 34\ngot: 7.\ngot: 8.\n"));
+  // A window gets a title line; the bell rings without a line of its own.
+  EXPECT_THAT(run.out, HasSubstr("\n--- ERROR ---\n\a\u2551 hi\nANSWER: got: ok\n"));
   EXPECT_THAT(run.out, HasSubstr("END OF INPUT\n"));
+}
+
+// Lines are wrapped at the terminal width between words; a warning window that asks is a
+// question; text written between two showings of a form (after a window) stays in the
+// form instead of above it.
+TEST_F(FormsmanRun, InteractiveWindowsFormTextAndWrapping) {
+  ::setenv("COLUMNS", "40", 1);
+  const std::string input =
+      "\n\n\n\n\n\n"  // FORM.SCR: A, T(1..3), S, accept
+      "\n"            // the error window
+      "\n"            // FORM.SCR again: accept at once
+      "1\n"           // the question
+      "\n"            // the warning
+      "ab\n\n";       // LONG.SCR: L, accept
+  const Outcome run = formsman(nullptr,
+                               {"lib:TEST.LBR",
+                                "use:FORM.SCR",
+                                "text:( 3 BRANCHES OUTSTANDING)",
+                                "screen",
+                                "open:BLANKE.SCR",
+                                "text:TOO MANY",
+                                "read",
+                                "close:BLANKE.SCR",
+                                "text:( 2 BRANCHES OUTSTANDING)",
+                                "screen",
+                                "open:BLANKW.SCR",
+                                "text:CHOOSE",
+                                "prompt:ANSWER: ",
+                                "read",
+                                "close:BLANKW.SCR",
+                                "open:BLANKW.SCR",
+                                "text:CAREFUL",
+                                "read",
+                                "close:BLANKW.SCR",
+                                "use:LONG.SCR",
+                                "screen",
+                                "recover:L"},
+                               input);
+  ::unsetenv("COLUMNS");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("=== FORM.SCR: TEST FORM ===\n( 2 BRANCHES OUTSTANDING)\n"
+                                 "   1 A  a number: []\n"));
+  EXPECT_EQ(run.out.find("( 2 BRANCHES OUTSTANDING)"), run.out.rfind("( 2 BRANCHES OUTSTANDING)"));
+  EXPECT_THAT(run.out, HasSubstr("\n--- ERROR ---\nTOO MANY\n"));
+  EXPECT_THAT(run.out, HasSubstr("\n--- QUESTION ---\nCHOOSE\nANSWER: got: 1\n"));
+  EXPECT_THAT(run.out, HasSubstr("\n--- WARNING ---\nCAREFUL\n"));
+  EXPECT_THAT(run.out, HasSubstr("   1 L  the label of this field is long\n"
+                                 "        enough to need more than one\n        line: []\n"));
+  EXPECT_THAT(run.out, HasSubstr("Enter = accept, a field number or name =\n"
+                                 "  correct it, LEAVE = leave the form: "));
+  EXPECT_THAT(run.out, HasSubstr("got: ab\n"));
+}
+
+TEST(FormsmanWords, LayoutsInPlainWordsAndWrapping) {
+  struct Case {
+    const char* layout;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"I1", "a whole number of one digit"},
+      {"I3", "a whole number of up to 3 digits (a minus sign counts as one)"},
+      {"F8.3", "a number of up to 8 characters with its decimal point, such as 1234.567"},
+      {"F4.2", "a number of up to 4 characters with its decimal point, such as 1.23"},
+      {"F3.2", "a number of up to 3 characters with its decimal point, such as .12"},
+      {"A1", "one character"},
+      {"A50", "a text of up to 50 characters"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(describe(*parse_field_layout(c.layout)), c.words) << c.layout;
+  }
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(wrap("short", 20, 2), Lines{"short"});
+  EXPECT_EQ(wrap("", 20, 2), Lines{""});
+  EXPECT_EQ(wrap("  keeps  its blanks", 20, 2), Lines{"  keeps  its blanks"});
+  EXPECT_EQ(wrap("one two three four five", 14, 2), (Lines{"one two three", "  four five"}));
+  EXPECT_EQ(wrap("abcdefghijklmnopqrstuvwxyz", 12, 2),
+            (Lines{"abcdefghijkl", "  mnopqrstuv", "  wxyz"}));
 }
 
 }  // namespace
