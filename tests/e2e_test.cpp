@@ -228,7 +228,7 @@ namespace {
 
 // A person's session in a real terminal (a pseudo-terminal of 100 columns): TALWEN under
 // the forms manager in its interactive mode. The session builds a two-subbasin project
-// (a value that does not fit, a correction by field name before accepting, a missing lag
+// (a value that does not fit, a correction by field name before accepting, a missing area
 // corrected after the error window, too many hydrographs to combine corrected the same
 // way) and generates the data file and summary report from it.
 class TerminalSession {
@@ -348,20 +348,20 @@ TEST(Terminal, PersonBuildsATwoSubbasinProjectAndGeneratesFromIt) {
       {"6 = leave []: ", "1"},
       {"description []: ", "NORTH"},
       {leave.c_str(), ""},
-      // The second, loaded blank, with its lag missing at first.
+      // The second, loaded blank, with its area missing at first.
       {"subbasin identifier []: ", "S2"},
       {"zone []: ", "1"},
       {"elevation, feet []: ", "0"},
-      {"(0 = compute it) []: ", "0"},
+      {"(0 = compute it) []: ", ".4"},
       {"(0 = compute it) []: ", "20"},
       {"(0 = compute it) []: ", ".3"},
-      {"square miles []: ", "320"},
+      {"square miles []: ", ""},
       {"6 = leave []: ", "3"},
       {"description []: ", "SOUTH"},
       {leave.c_str(), ""},
-      {"SUBBASIN LAG MUST BE ENTERED", ""},
-      {leave.c_str(), "4"},
-      {"(0 = compute it) [0.]: ", ".4"},
+      {"SUBBASIN AREA REQUIRED FOR MULTIPLE BASIN RUNS.", ""},
+      {leave.c_str(), "7"},
+      {"square miles []: ", "320"},
       {leave.c_str(), ""},
       // The combine, first with one hydrograph too many.
       {"combine point identifier []: ", "CP1"},
