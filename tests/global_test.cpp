@@ -315,6 +315,9 @@ class Dialogue {
     write_file(dir_ / name, content);
   }
   bool exists(std::string_view name) const { return std::filesystem::exists(dir_ / name); }
+  void make_read_only(std::string_view name) const {
+    std::filesystem::permissions(dir_ / name, std::filesystem::perms::owner_read);
+  }
 
  private:
   TempDir dir_;
@@ -583,6 +586,21 @@ TEST(GlobalResume, FileWithoutStateRecordIsReportedAsCompleted) {
   d.global();
   EXPECT_EQ(d.output(), edata() + completed_window("PROJ.OLD  "));
   EXPECT_EQ(d.file("PROJ.INT"), finished);
+}
+
+// A project the user made read-only cannot take new operations: it is refused before any
+// is typed, and EDATA.SCR comes back with the values.
+TEST(GlobalResume, ReadOnlyFileIsRefusedBeforeAnyEntry) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "", "ESC"}));
+  d.put("PROJ.INT", paused(kState1));
+  d.make_read_only("PROJ.INT");
+  d.global();
+  EXPECT_EQ(d.output(), edata() +
+                            window("BLANKE.SCR", 7,
+                                   {box("  FILE \"PROJ.INT      \" CANNOT BE OPENED."), "",
+                                    box("  PRESS RETURN TO CONTINUE.")}) +
+                            c("SCREEN,*"));
+  EXPECT_EQ(d.file("PROJ.INT"), paused(kState1));
 }
 
 // A hand-edited state record must not index the tables or choose impossible units.
@@ -1355,6 +1373,20 @@ TEST(GlobalBatch, ExitStatusTellsAFatalErrorFromWarnings) {
     EXPECT_EQ(data.find("Inf"), std::string::npos) << data;
     EXPECT_EQ(data.find("NaN"), std::string::npos) << data;
   }
+}
+
+// A data file the user made read-only is not replaced by the rename that writes it.
+TEST(GlobalBatch, ReadOnlyDataFileIsNotReplaced) {
+  TempDir dir;
+  write_file(dir / "DEMO.INT", finished(kG1));
+  write_file(dir / "DEMO.DAT", "protected\r\n");
+  std::filesystem::permissions(dir / "DEMO.DAT", std::filesystem::perms::owner_read);
+  const BatchRun r = run_program("'DEMO'", dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output,
+            "FILE \"DEMO.DAT      \" CANNOT BE OPENED, RUN ABORTED.\n"
+            "Stop - Program terminated.\n");
+  EXPECT_EQ(read_file(dir / "DEMO.DAT"), "protected\r\n");
 }
 
 TEST(GlobalBatch, ListWithoutAFirstValueStopsTheRun) {

@@ -492,6 +492,13 @@ SetUp resume(Talwen& run) {
   std::int32_t IERR = 0;
   FILES(run, G.OUT1, "INT", "OLD", kIntermediateFile, IERR, 0);
   if (IERR == 1) return SetUp::again;
+  // A file the user made read-only cannot take the operations entered: it is refused
+  // before any is typed, as a file that cannot be opened.
+  if (!run.units.unit(kIntermediateFile).writable()) {
+    run.units.close(kIntermediateFile);
+    cannot_open_window(run, G.OUT1, "INT");
+    return SetUp::again;
+  }
 
   const std::string name = printable(fixed(G.OUT1, 10));
   std::string record;

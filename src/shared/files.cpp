@@ -39,6 +39,16 @@ std::string path_text(const std::string& file) {
 
 }  // namespace
 
+void cannot_open_window(RunContext& run, std::string_view NAME, std::string_view EXT) {
+  static const Layout kCannotOpenWindow(
+      R"((///////2X,A1,8X,A1,2X,"FILE """,A14,""" CANNOT BE OPENED."//2X,A1,8X,A1,2X,)"
+      R"("PRESS RETURN TO CONTINUE."))");
+  static const std::string kBox(1, kBar);
+  const std::string_view box(kBox);
+  const std::string shown = printable(file_name(NAME, EXT));
+  run.forms.show(kErrorWindow, kCannotOpenWindow, {box, box, std::string_view(shown), box, box});
+}
+
 void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string_view STATUS,
            std::int32_t IUNIT, std::int32_t& IERR, std::int32_t IBATCH) {
   static const Layout kNotFoundLine(R"((" FILE """,A14,""" NOT FOUND, RUN ABORTED."))");
@@ -50,9 +60,6 @@ void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string
       R"((///////2X,A1,8X,A1,2X,"FILE """,A14,""" ALREADY EXISTS."//2X,A1,8X,A1,2X,)"
       R"("ENTER NEW FILE NAME OR PRESS RETURN IF YOU WISH "/2X,A1,8X,A1,2X,)"
       R"("TO OVERWRITE THE OLD FILE: "\))");
-  static const Layout kCannotOpenWindow(
-      R"((///////2X,A1,8X,A1,2X,"FILE """,A14,""" CANNOT BE OPENED."//2X,A1,8X,A1,2X,)"
-      R"("PRESS RETURN TO CONTINUE."))");
   // FILES has its own box character, so its windows do not depend on RUNCOM being set.
   static const std::string kBox(1, kBar);
   const std::string_view box(kBox);
@@ -81,8 +88,7 @@ void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string
         run.console.write(kCannotOpenLine, {std::string_view(shown)});
         throw PlainStop(1);
       }
-      run.forms.show(kErrorWindow, kCannotOpenWindow,
-                     {box, box, std::string_view(shown), box, box});
+      cannot_open_window(run, name, EXT);
       IERR = 1;
       return;
     }

@@ -25,4 +25,8 @@ namespace talwen {
 void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string_view STATUS,
            std::int32_t IUNIT, std::int32_t& IERR, std::int32_t IBATCH);
 
+// The error window of an interactive run that says NAME.EXT cannot be opened (the one that
+// FILES shows for a file it can neither create nor replace).
+void cannot_open_window(RunContext& run, std::string_view NAME, std::string_view EXT);
+
 }  // namespace talwen

@@ -73,6 +73,8 @@ class Store {
   virtual void commit() = 0;
   // Drops every change; the file stays as it was.
   virtual void discard() noexcept = 0;
+  // False for a file that the user may not write (its writes fail).
+  virtual bool writable() const { return true; }
 };
 
 class MemoryStore final : public Store {
@@ -119,6 +121,7 @@ class FileStore final : public Store {
   void append(std::string_view record) override;
   void commit() override;
   void discard() noexcept override;
+  bool writable() const override { return writable_; }
 
  private:
   FileStore() = default;
@@ -478,6 +481,8 @@ Unit::Unit(std::int32_t number, std::filesystem::path path, OpenStatus status,
 Unit::~Unit() = default;
 
 bool Unit::is_open() const { return impl_->store != nullptr; }
+
+bool Unit::writable() const { return impl_->store != nullptr && impl_->store->writable(); }
 
 UnitRead Unit::read(std::string& record, std::source_location where) {
   return impl_->run(number_, "READ", where, [&](Impl& u) {

@@ -44,6 +44,9 @@ class Unit {
   std::int32_t number() const { return number_; }
   const std::filesystem::path& path() const { return path_; }
   bool is_open() const;
+  // False when the file may not be written (the user made it read-only): a write fails
+  // with cannot_open and the file stays as it is.
+  bool writable() const;
 
   // The operations below throw IoFailure on a failure of the file system (and
   // unit_not_open after close); `where` names the caller in the message.
