@@ -235,6 +235,14 @@ TEST(RenvexStops, CardsThatDoNotConvertEndTheRunAndKeepTheCardsBefore) {
        "\n\nFormat error encountered when reading *S  card.\n" + kA1 +
            "*S  ZONE =2,   ELEV =450 FT,   LAG =  100.-HOURS,    0" + std::string(26, ' ') + "\n",
        {"KKA1                                                                            "}},
+      {"a KK card read ahead ends a group and is the one a later report shows",
+       {"KKA1", "*LN  L =     1.200;  LC =     0.600;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+        "KKB2", "*S  ZONE =2,   ELEV =450 FT,   LAG =  1.5X-HOURS,    0"},
+       "\n\nFormat error encountered when reading *S  card.\nKKB2" + std::string(75, ' ') +
+           "\n*S  ZONE =2,   ELEV =450 FT,   LAG =  1.5X-HOURS,    0" + std::string(26, ' ') + "\n",
+       {"KKA1                                                                            ",
+        "*LN  L =     1.200;  LC =     0.600;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
+        "KKB2                                                                            "}},
       {"*LN old class 16 has no current class",
        {"KKA1", "*LN  L =     1.200;  LC =     0.600;  SLOPE = 0.0100;  BASIN \"N\" = 0.050",
         "*LN LU =16 (OLD LAND-USE NAME)      ; CF =       2 (COND); PCT = 50.0% A   320.0"},
@@ -332,7 +340,7 @@ std::string without_line_numbers(std::string text) {
 
 struct File {
   std::string name;
-  std::string content;  // "<missing>": the file must not exist
+  std::string content;  // "<missing>": the file must not exist; "<folder>": a folder
 };
 
 struct DialogueCase {
@@ -350,7 +358,13 @@ void run_dialogues(const std::vector<DialogueCase>& cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     write_file(dir / "OLD.INT", c.old_cards);
-    for (const File& f : c.before) write_file(dir / f.name, f.content);
+    for (const File& f : c.before) {
+      if (f.content == "<folder>") {
+        std::filesystem::create_directory(dir / f.name);
+      } else {
+        write_file(dir / f.name, f.content);
+      }
+    }
     std::istringstream in{std::string(c.input)};
     std::ostringstream out;
     EXPECT_EQ(run_renvex(in, out, dir.path()), c.status);
@@ -435,6 +449,14 @@ TEST(RenvexDialogue, FileNames) {
        prompts + done,
        kConverted,
        {{"NEWPROJECT.INT", kOneCardConverted}, {"NEWPROJECT.INT.BAK", "<missing>"}}},
+      {"a new name that can be neither created nor overwritten ends the run",
+       {{"NEW.INT", "<folder>"}},
+       kOneCard,
+       "OLD.INT\nNEW.INT\n\n",
+       prompts + exists_question("NEW.INT       ") +
+           "INPUT/OUTPUT FAILURE IN RENVEX AT LINE N: ERROR 3, OPEN ON UNIT 6.\n",
+       kIoFailed,
+       {}},
       {"a missing old file ends the run before the new name is asked",
        {},
        kOneCard,
