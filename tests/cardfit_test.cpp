@@ -30,6 +30,10 @@ TEST(FormatCard, ChoosesTheDecimalsOfEachField) {
       {R"(("RX",F6.2))", -100.0f, Decimals::fit, "RX-100.0", true},
       {R"(("SQ",F6.0))", 123456.0f, Decimals::fit, "SQ123456", true},
       {R"(("SQ",F6.0))", 1234567.0f, Decimals::fit, "SQ******", false},
+      // Without the point a half rounds to even, as the fields with a point do.
+      {R"(("SQ",F6.0))", 352896.5f, Decimals::fit, "SQ352896", true},
+      {R"(("SQ",F6.0))", 352897.5f, Decimals::fit, "SQ352898", true},
+      {R"(("SQ",F6.0))", -99998.5f, Decimals::fit, "SQ-99998", true},
       {R"(("SE",F6.1))", 12.34f, Decimals::fit, "SE  12.3", true},
   };
   for (const FitCase& c : cases) {

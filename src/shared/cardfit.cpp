@@ -73,8 +73,9 @@ bool real_field(float value, int w, int d, Decimals rule, std::string& out) {
   for (int fewer = d - 1; stars(field) && fewer >= 0; --fewer)
     field = one_field(f.F(w, fewer), value);
   if (stars(field) && std::fabs(value) < 2.0e9f) {
-    // Without the point: a whole number, which HEC-1 reads as such.
-    field = one_field(f.I(w), static_cast<std::int32_t>(std::lround(value)));
+    // Without the point: a whole number, which HEC-1 reads as such. A half rounds to even,
+    // as in the fields with a point.
+    field = one_field(f.I(w), static_cast<std::int32_t>(std::nearbyint(value)));
   }
   out += field;
   return !stars(field);
