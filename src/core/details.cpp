@@ -95,9 +95,13 @@ void travel_time_lines(Talwen& run, std::int32_t& LINES, std::int32_t METRIC) {
     values.insert(values.end(), {std::string_view(G.TY[r]), G.XN[r],
                                  whole_length(G.L[r], METRIC, ILU), G.S[r], G.D[r]});
   }
-  // The block counts one line a reach; without reaches its one line is not counted.
+  // The block counts one line a reach; without reaches its one line is not counted. A lone
+  // reach shares the first line and ends the block there: the full layout would go on past
+  // its slash and leave an empty record that the page count does not hold.
+  static const Layout kOneReach(
+      "(42X,A11,2X,F6.4,3X,I6,1X,F6.4,3X,A1,2X,F5.3,2X,I6,2X,F5.3,1X,F6.2)");
   reserve_lines(run, LINES, G.NR, kSummaryPageLines, METRIC);
-  run.units.write(kSummaryFile, kLines, values);
+  run.units.write(kSummaryFile, G.NR == 1 ? kOneReach : kLines, values);
 }
 
 void basin_n_lines(Talwen& run, std::int32_t& LINES, std::int32_t METRIC) {
