@@ -553,7 +553,7 @@ void write_header(Talwen& run) {
 // True when the total area prints in the F10.3 fields of "*G" and of the state record.
 bool area_fits(float TBA) {
   static const Layout kField("(F10.3)");
-  return format(kField, {TBA}).lines.front().find('*') == std::string::npos;
+  return fits_field(kField, TBA);
 }
 
 // The new-project form, its checks and the header. `again` starts the call over.

@@ -35,12 +35,6 @@ constexpr std::array<float, 8> LOSS = {0.40f, 0.25f, 0.20f, 0.15f, 0.12f, 0.10f,
 
 float initial_loss(std::int32_t IRI) { return LOSS.at(static_cast<std::size_t>(IRI - 1)); }
 
-// True when `value` prints through the one-field layout `field` without asterisks.
-bool fits(const Layout& field, float value) {
-  const Records r = format(field, {value});
-  return r.lines.front().find('*') == std::string::npos;
-}
-
 // Area in square miles from the area entered in acres or square miles (English) or
 // hectares or square kilometres (metric), by `IAU`.
 float square_miles(float SA, std::int32_t IAU, std::int32_t METRIC) {
@@ -143,15 +137,16 @@ const Layout* entry_refusal(Talwen& run, std::int32_t METRIC) {
     return &area_entry_window();
   }
   static const Layout kBaField("(F8.5)");
-  if (!fits(kBaField, METRIC == 0 ? S.AREA : S.AREA * 2.59f)) return &large_area_window(METRIC);
+  if (!fits_field(kBaField, METRIC == 0 ? S.AREA : S.AREA * 2.59f))
+    return &large_area_window(METRIC);
   // A lag below the minimum is replaced by the minimum, so only a long lag can overflow. A
   // lag left 0 is computed by LAG, which keeps its own within the record.
   static const Layout kLagField("(F5.2)");
-  if (!(S.TLAG * 60.0f < static_cast<float>(run.CARDS.MINLAG)) && !fits(kLagField, S.TLAG)) {
+  if (!(S.TLAG * 60.0f < static_cast<float>(run.CARDS.MINLAG)) && !fits_field(kLagField, S.TLAG)) {
     return &large_lag_window();
   }
   static const Layout kLossField("(F8.2)");
-  if (!fits(kLossField, S.SIR)) return &large_loss_window();
+  if (!fits_field(kLossField, S.SIR)) return &large_loss_window();
   return nullptr;
 }
 

@@ -72,11 +72,6 @@ RecordFactors record_factors(float SUM, float ATOT, float tol, ShareConvention a
   return f;
 }
 
-bool fits_field(const Layout& field, float value) {
-  const Records r = format(field, {value});
-  return r.lines.front().find('*') == std::string::npos;
-}
-
 std::vector<Value> window_values(const Layout& text, std::string_view bar,
                                  std::initializer_list<Value> others) {
   std::vector<Value> values;

@@ -52,9 +52,6 @@ inline constexpr float kLandUseRecordTolerance = 0.005f;
 // file's F8.3 field (entry mode), with its reply.
 void show_area_refusal(RunContext& run, std::int32_t IAU, std::int32_t METRIC);
 
-// True when `value` prints through the one-field layout `field` without asterisks.
-bool fits_field(const Layout& field, float value);
-
 // The values of a window text: every A1 field holds the box character `bar`, the other
 // fields take `others` in order.
 std::vector<Value> window_values(const Layout& text, std::string_view bar,

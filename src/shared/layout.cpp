@@ -707,6 +707,11 @@ bool real_fits(float value, int w, int d) {
   return text.find('*') == std::string::npos;
 }
 
+bool fits_field(const Layout& field, float value) {
+  const Records r = format(field, {value});
+  return r.lines.front().find('*') == std::string::npos;
+}
+
 Layout::Layout(std::string_view text) : source_(text) {
   Parser(source_, items_).parse(reversion_, stay_);
 }

@@ -78,6 +78,9 @@ std::string fixed_text(std::string_view text, std::size_t n);
 // columns (a number that does not fit is written as asterisks).
 bool real_fits(float value, int w, int d);
 
+// True when `value` prints through the one-field layout `field` without asterisks.
+bool fits_field(const Layout& field, float value);
+
 // True when a text holds only blanks (or nothing): an empty field of a form or a card.
 inline bool all_blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
