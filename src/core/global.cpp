@@ -92,12 +92,6 @@ bool one_of(std::string_view text, std::initializer_list<std::string_view> choic
   return false;
 }
 
-std::string fixed(std::string_view text, std::size_t length) {
-  std::string s(text.substr(0, std::min(text.size(), length)));
-  s.resize(length, ' ');
-  return s;
-}
-
 // The month text of the run date (the clock always gives 1..12).
 std::string_view month_text(std::int32_t IMONTH) {
   return IMONTH >= 1 && IMONTH <= 12 ? at(MONTHS, IMONTH) : MONTHS[0];
@@ -348,7 +342,7 @@ void ask_next_operation(Talwen& run) {
   static const Layout kLast(R"((///////2X,A1,22X,"LAST OPERATION COMPLETED = ",A6))");
   static const Layout kI1("(I1)");
   run.forms.use("NOP.SCR");
-  const std::string curid = printable(fixed(run.RUNCOM.CURID, 6));
+  const std::string curid = printable(fixed_text(run.RUNCOM.CURID, 6));
   run.console.write(kLast, {std::string_view(run.RUNCOM.BAR), std::string_view(curid)});
   if (run.forms.screen() == kAcceptKey) {
     run.forms.recover("NOP", kI1, &run.RUNCOM.NOP);
@@ -500,7 +494,7 @@ SetUp resume(Talwen& run) {
     return SetUp::again;
   }
 
-  const std::string name = printable(fixed(G.OUT1, 10));
+  const std::string name = printable(fixed_text(G.OUT1, 10));
   std::string record;
   if (!find_state_record(run, record)) {
     show(run, kErrorWindow, kCompleted, {std::string_view(name)});
@@ -765,7 +759,7 @@ void incompatible(Talwen& run, std::int32_t IBATCH) {
       R"((//////2X,A1,8X,A1,"  FILE """,A10,".INT"" IS NOT COMPATIBLE WITH THE"/2X,A1,8X,A1,"  OCTOBER 1, 1994 VERSION OF TALWEN OR A FORMAT ERROR"/2X,A1,8X,A1,"  EXISTS IN THE ""*G"" CARD."//2X,A1,8X,A1,"  THE ""RENVEX"" UTILITY MAY BE USED TO MAKE OLD ""INT"""/2X,A1,8X,A1,"  FILES COMPATIBLE WITH THIS VERSION OF TALWEN."//2X,A1,8X,A1,"  PRESS ENTER TO CONTINUE."))");
   static const Layout kConsole(
       R"((///"  FILE """,A10,".INT"" IS NOT COMPATIBLE WITH THE OCTOBER 1, 1994"/"  VERSION OF TALWEN OR A FORMAT ERROR EXISTS IN THE ""*G"" CARD."//"  THE ""RENVEX"" UTILITY MAY BE USED TO MAKE OLD ""INT"" FILES COMPATIBLE "/"  WITH THIS VERSION OF TALWEN."))");
-  const std::string name = printable(fixed(run.global.IN1, 10));
+  const std::string name = printable(fixed_text(run.global.IN1, 10));
   if (IBATCH == 0) {
     show(run, kErrorWindow, kWindow, {std::string_view(name)});
   } else {
@@ -926,8 +920,8 @@ void write_header_cards(Talwen& run, const std::function<void()>& in_place_of_g 
   const GlobalState& G = run.global;
   const Cards& C = run.CARDS;
   for (std::int32_t i = 0; i < C.NCARD; ++i) {
-    const std::string id = fixed(C.CID[static_cast<std::size_t>(i)], 2);
-    const std::string text = fixed(C.CTEXT[static_cast<std::size_t>(i)], 78);
+    const std::string id = fixed_text(C.CID[static_cast<std::size_t>(i)], 2);
+    const std::string text = fixed_text(C.CTEXT[static_cast<std::size_t>(i)], 78);
     if (id == "IT") {
       block(run, kIT,
             {run.RUNCOM.NMIN, G.IT.start_day, std::string_view(G.IT.month), G.IT.year,
@@ -1055,12 +1049,12 @@ void summary_title(Talwen& run) {
   GlobalState& G = run.global;
   const Dattim& D = run.DATTIM;
   const Storm& S = run.STORM;
-  const std::string in1 = fixed(G.IN1, 10);
+  const std::string in1 = fixed_text(G.IN1, 10);
   run.units.write(
       kSummaryFile, kTitle,
       {month_name(D.IMONTH), D.IDAY, D.IYEAR, D.IHOUR, D.IMINUT, std::string_view(in1)});
   for (std::size_t i = 0; i < 3; ++i) {
-    const std::string title = fixed(run.CARDS.CTEXT[i], 60);
+    const std::string title = fixed_text(run.CARDS.CTEXT[i], 60);
     run.units.write(kSummaryFile, kA60, {std::string_view(title)});
   }
   run.units.write(
@@ -1121,7 +1115,7 @@ void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const Non
       R"((///////2X,A1,8X,A1,2X,"VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/2X,A1,8X,A1,2X,"THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."/2X,A1,8X,A1,2X,"THE FILE KEEPS ITS LAST COMPLETED OPERATION."//2X,A1,8X,A1,2X,"PRESS RETURN TO CONTINUE."))");
   const std::string where =
       v.unit() == kSummaryFile ? std::string("SUMMARY LINE") : "\"" + printable(v.id()) + "\" CARD";
-  std::string station = printable(fixed(run.SUBEXT.SID, 6));
+  std::string station = printable(fixed_text(run.SUBEXT.SID, 6));
   station.erase(station.find_last_not_of(' ') + 1);
   const std::string_view a(where);
   const std::string_view b(station);

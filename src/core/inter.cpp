@@ -388,8 +388,7 @@ class Pass {
 
   // A "KK" or "ZZ" card closes the operation that began at the previous "KK" card.
   Next boundary() {
-    KKOLD_.assign(KKTEXT_);
-    KKOLD_.resize(78, ' ');
+    KKOLD_ = fixed_text(KKTEXT_, 78);
     KKTEXT_.assign(CTEXT());
     reaches_.close(KKOLD_);
     units_warning();

@@ -157,8 +157,7 @@ bool parse_real(std::string_view s, float& out) {
 // Puts one value into its target.
 ReadStatus assign(const Target& target, const std::string& value, bool delimited) {
   if (const Text* t = std::get_if<Text>(&target)) {
-    *t->s = value.substr(0, t->len);
-    t->s->resize(t->len, ' ');
+    *t->s = fixed_text(value, t->len);
     return ReadStatus::ok;
   }
   if (delimited) return ReadStatus::bad_field;
