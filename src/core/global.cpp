@@ -22,6 +22,7 @@
 #include "listread.hpp"
 #include "route.hpp"
 #include "sbasin.hpp"
+#include "tables.hpp"
 #include "talwen.hpp"
 
 namespace talwen {
@@ -37,8 +38,6 @@ constexpr std::int32_t kMaxCounter = 999;
 
 // ---- Tables --------------------------------------------------------------------------
 
-// By recurrence-interval index IRI 1..8: years.
-constexpr std::array<std::int32_t, 8> IRTAB = {2, 5, 10, 25, 50, 100, 200, 500};
 // By storm-length index ILS 1..6: 6, 12, 24, 36 hours, 5, 10 days.
 constexpr std::array<std::int32_t, 6> LSTAB = {6, 12, 24, 36, 5, 10};
 // By version IVER 1..2 (row) and ILS (column): minutes, ordinates. Version 1 never runs a
@@ -614,7 +613,7 @@ SetUp new_project(Talwen& run) {
       show(run, kErrorWindow, kStormLength, {G.LS});
       continue;
     }
-    S.IRI = index_of(IRTAB, G.IR);
+    S.IRI = recurrence_index(G.IR);
     if (S.IRI == 0) {
       show(run, kErrorWindow, kRecurrence, {G.IR});
       continue;
@@ -814,7 +813,7 @@ bool take_g_record(Talwen& run, std::string_view record, std::int32_t IBATCH) {
     if (G.TBA_OVERRIDE != 0.0f) G.TBA = G.TBA_OVERRIDE;
   }
 
-  while ((S.IRI = index_of(IRTAB, G.IR)) == 0) {
+  while ((S.IRI = recurrence_index(G.IR)) == 0) {
     if (IBATCH != 0) {
       block(run, kRecurrenceBlock, {G.IR});
       return false;

@@ -25,9 +25,6 @@ namespace {
 
 constexpr std::int32_t kSummaryUnit = 8;
 
-// Recurrence intervals in years; the position (1 to 8) is the index IRI of the tables.
-constexpr std::array<std::int32_t, 8> IRTAB = {2, 5, 10, 25, 50, 100, 200, 500};
-
 // Channelization texts of the basin-n land-use lines, by condition 1 and 2.
 constexpr std::array<std::string_view, 2> CHANLAB = {"   DEVELOPED  ", "NATURAL GROWTH"};
 
@@ -48,14 +45,6 @@ struct Call {
 
   std::string_view bar() const { return run.RUNCOM.BAR; }
 };
-
-// Index 1 to 8 of a recurrence interval in years, 0 when it is not supported.
-std::int32_t interval_index(std::int32_t I) {
-  for (std::size_t k = 0; k < IRTAB.size(); ++k) {
-    if (IRTAB[k] == I) return static_cast<std::int32_t>(k + 1);
-  }
-  return 0;
-}
 
 // Nearest whole number, halves away from zero.
 std::int32_t nearest(float v) { return v < 0.0f ? whole(v - 0.5f) : whole(v + 0.5f); }
@@ -132,7 +121,7 @@ void basin_n_lag(const Call& c, std::int32_t& LAGM) {
     run.forms.recover("SB", kF84, &SB);
     run.forms.recover("BN", kF53, &BN);
 
-    const std::int32_t IRI = interval_index(I);
+    const std::int32_t IRI = recurrence_index(I);
     if (IRI == 0) {
       interval_error(c, I);
       continue;
@@ -375,7 +364,7 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
     std::int32_t trailing = 0;
     std::vector<std::int32_t> compute;
 
-    const std::int32_t IRI = interval_index(page.I);
+    const std::int32_t IRI = recurrence_index(page.I);
     if (IRI == 0) {
       interval_error(c, page.I);
       continue;

@@ -1,7 +1,8 @@
-// The fixed tables that SBASIN, II, LAG, INTER and RENVEX share: the design depth,
-// elevation, storm pattern and dimensionless unit-graph tables (PTABLE) and the land-use
-// class names (LUNAME). All values are constant; they are indexed from 1, as the tables
-// are numbered, through operator() (out-of-range indexes throw std::out_of_range).
+// The fixed tables that SBASIN, II, LAG, INTER, GLOBAL and RENVEX share: the design depth,
+// elevation, storm pattern and dimensionless unit-graph tables (PTABLE), the land-use
+// class names (LUNAME) and the recurrence intervals in years (IRTAB). All values are
+// constant; the tables are indexed from 1, as they are numbered (PTABLE through
+// operator(), whose out-of-range indexes throw std::out_of_range).
 #pragma once
 
 #include <array>
@@ -54,6 +55,18 @@ struct Ptable {
 };
 
 extern const Ptable PTABLE;
+
+// IRTAB: the recurrence intervals in years; the position (1 to 8) is the index IRI of the
+// tables.
+inline constexpr std::array<std::int32_t, 8> IRTAB = {2, 5, 10, 25, 50, 100, 200, 500};
+
+// The index IRI 1 to 8 of a recurrence interval in years, 0 when it is not supported.
+constexpr std::int32_t recurrence_index(std::int32_t years) {
+  for (std::size_t k = 0; k < IRTAB.size(); ++k) {
+    if (IRTAB[k] == years) return static_cast<std::int32_t>(k + 1);
+  }
+  return 0;
+}
 
 // Land-use classes 1..18, from the most to the least impervious.
 inline constexpr std::int32_t kLandUseClasses = 18;
