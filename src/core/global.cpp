@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "areas.hpp"
 #include "comb.hpp"
 #include "files.hpp"
 #include "header.hpp"
@@ -97,12 +98,6 @@ std::string_view month_text(std::int32_t IMONTH) {
 }
 std::string_view month_name(std::int32_t month) {
   return month >= 1 && month <= 12 ? at(MONTHNAME, month) : MONTHNAME[0];
-}
-
-// Total area in square miles from the area in the entered units.
-float square_miles(float TBA, std::int32_t METRIC, std::int32_t IAU) {
-  if (METRIC == 0) return IAU == 0 ? TBA / 640.0f : TBA;
-  return IAU == 0 ? TBA / 259.0f : TBA / 2.59f;
 }
 
 // ---- Windows and blocks --------------------------------------------------------------

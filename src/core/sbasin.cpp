@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "areas.hpp"
 #include "header.hpp"
 #include "ii.hpp"
 #include "intfile.hpp"
@@ -34,13 +35,6 @@ constexpr std::int32_t kSummaryFile = 8;
 constexpr std::array<float, 8> LOSS = {0.40f, 0.25f, 0.20f, 0.15f, 0.12f, 0.10f, 0.08f, 0.06f};
 
 float initial_loss(std::int32_t IRI) { return LOSS.at(static_cast<std::size_t>(IRI - 1)); }
-
-// Area in square miles from the area entered in acres or square miles (English) or
-// hectares or square kilometres (metric), by `IAU`.
-float square_miles(float SA, std::int32_t IAU, std::int32_t METRIC) {
-  if (METRIC == 0) return IAU == 0 ? SA / 640.0f : SA;
-  return IAU == 0 ? SA / 259.0f : SA / 2.59f;
-}
 
 // The zone-3 elevation range, ends included: 100 to 500 feet, or 30 to 150 metres.
 bool elevation_accepted(std::int32_t IE, std::int32_t METRIC) {
@@ -200,7 +194,7 @@ void enter(Talwen& run, std::int32_t& IWARN, std::int32_t METRIC) {
     // The accepted form names the last operation, even when its values are refused below
     // and the form is then left.
     R.CURID = X.SID;
-    S.AREA = square_miles(SA, R.IAU, METRIC);
+    S.AREA = square_miles(SA, METRIC, R.IAU);
     const Layout* refusal = entry_refusal(run, METRIC);
     if (refusal == nullptr) break;
     // The form still holds the user's values: show it again without loading it.
@@ -343,7 +337,7 @@ bool check_stored_values(Talwen& run, const Generation& g) {
       quit(run, g);
       return false;
     }
-    S.AREA = square_miles(SA, run.RUNCOM.IAU, g.METRIC);
+    S.AREA = square_miles(SA, g.METRIC, run.RUNCOM.IAU);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "areas.hpp"
 #include "context.hpp"
 #include "files.hpp"
 #include "forms.hpp"
@@ -59,12 +60,6 @@ void title_block(RunContext& run) {
   const std::string_view month =
       t.IMONTH >= 1 && t.IMONTH <= 12 ? MONTHS[static_cast<std::size_t>(t.IMONTH - 1)] : "";
   run.units.write(kSummaryUnit, kTitle, {month, t.IDAY, t.IYEAR, t.IHOUR, t.IMINUT});
-}
-
-// The subbasin area in square miles from the area typed in the entry unit.
-float area_in_square_miles(float SA, std::int32_t METRIC, std::int32_t IAU) {
-  if (METRIC == 0) return IAU == 0 ? SA / 640.0f : SA;
-  return IAU == 0 ? SA / 259.0f : SA / 2.59f;
 }
 
 // Whole acres (English) or whole hectares (metric), the unit of the page heading.
@@ -123,7 +118,7 @@ void subbasins(RunContext& run, std::int32_t METRIC, std::int32_t IOUT, std::int
     run.forms.recover("LT", kA, Text{&LT, 1});
     run.forms.recover("ISWII", kA, Text{&ISWII, 1});
 
-    const float AREA = area_in_square_miles(SA, METRIC, IAU);
+    const float AREA = square_miles(SA, METRIC, IAU);
     if (IOUT == 2) {
       reserve_lines(run, LINES, 2, MAXLIN, METRIC);
       run.units.write(kSummaryUnit, kSubbasinLine,
