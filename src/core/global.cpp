@@ -25,6 +25,7 @@
 #include "sbasin.hpp"
 #include "tables.hpp"
 #include "talwen.hpp"
+#include "windows.hpp"
 
 namespace talwen {
 namespace {
@@ -102,49 +103,11 @@ std::string_view month_name(std::int32_t month) {
 
 // ---- Windows and blocks --------------------------------------------------------------
 
-// The values of a window text: the box character in every A1 field, and `others` in turn
-// in the other fields.
-class WindowText {
- public:
-  WindowText(std::string_view bar, const Layout& text, std::initializer_list<Value> others) {
-    auto next = others.begin();
-    for (const Descriptor& d : text.items()) {
-      using Kind = Descriptor::Kind;
-      if (d.kind == Kind::group_open && d.repeat != 1) {
-        throw std::logic_error("window text with a repeated group");
-      }
-      if (d.kind != Kind::integer && d.kind != Kind::real && d.kind != Kind::text) continue;
-      for (int r = 0; r < d.repeat; ++r) {
-        if (n_ == values_.size()) throw std::logic_error("window text with too many fields");
-        if (d.kind == Kind::text && d.width == 1) {
-          values_[n_++] = bar;
-        } else {
-          if (next == others.end()) throw std::logic_error("window text without its value");
-          values_[n_++] = *next++;
-        }
-      }
-    }
-    if (next != others.end()) throw std::logic_error("window text with a value too many");
-  }
-  std::span<const Value> values() const { return {values_.data(), n_}; }
-
- private:
-  std::array<Value, 32> values_{};
-  std::size_t n_ = 0;
-};
-
-// Shows a window that is answered with return; returns the reply.
-std::string show(Talwen& run, std::string_view window, const Layout& text,
-                 std::initializer_list<Value> others = {}) {
-  const WindowText w(run.RUNCOM.BAR, text, others);
-  return run.forms.show(window, text, w.values());
-}
-
 // Shows a question until its reply reads with `reply`.
 void ask(Talwen& run, std::string_view window, const Layout& text,
          std::initializer_list<Value> others, const Layout& reply, Target target) {
-  const WindowText w(run.RUNCOM.BAR, text, others);
-  run.forms.ask(window, text, w.values(), reply, std::span<const Target>(&target, 1));
+  const std::vector<Value> values = window_values(text, run.RUNCOM.BAR, others);
+  run.forms.ask(window, text, values, reply, std::span<const Target>(&target, 1));
 }
 
 // A window whose text is written in two parts: opened, the bell, both texts, one reply
@@ -152,13 +115,13 @@ void ask(Talwen& run, std::string_view window, const Layout& text,
 void show_in_two_parts(Talwen& run, std::string_view window, const Layout& first,
                        std::initializer_list<Value> first_values, const Layout& second,
                        const Layout* reply, Target target) {
-  const WindowText a(run.RUNCOM.BAR, first, first_values);
-  const WindowText b(run.RUNCOM.BAR, second, {});
+  const std::vector<Value> a = window_values(first, run.RUNCOM.BAR, first_values);
+  const std::vector<Value> b = window_values(second, run.RUNCOM.BAR);
   for (;;) {
     run.forms.open(window);
     run.console.write_record(" " + run.RUNCOM.BELL);
-    run.console.write(first, a.values());
-    run.console.write(second, b.values());
+    run.console.write(first, a);
+    run.console.write(second, b);
     ReadStatus status = ReadStatus::ok;
     if (reply != nullptr) {
       status = run.console.read(*reply, std::span<const Target>(&target, 1));
@@ -180,7 +143,7 @@ void block(Talwen& run, const Layout& layout, std::initializer_list<Value> value
 void fatal(Talwen& run, std::int32_t IBATCH, const Layout& window, const Layout& batch_block,
            std::initializer_list<Value> values = {}) {
   if (IBATCH == 0) {
-    show(run, kErrorWindow, window, values);
+    show_window(run, kErrorWindow, window, values);
   } else {
     block(run, batch_block, values);
   }
@@ -350,7 +313,7 @@ void settle_next_operation(Talwen& run) {
   static const Layout kInvalid(
       R"((///////2X,A1,8X,A1,"  INVALID SELECTION: THERE IS NO OPERATION ",I2,"."//2X,A1,8X,A1,"  ENTER ""1"" FOR SUBBASIN DATA, ""2"" TO ROUTE, ""3"" TO"/2X,A1,8X,A1,"  COMBINE, ""4"" TO END, ""5"" TO PAUSE OR ""6"" TO EXIT."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
   while (run.RUNCOM.NOP < 1 || run.RUNCOM.NOP > 6) {
-    show(run, kErrorWindow, kInvalid, {run.RUNCOM.NOP});
+    show_window(run, kErrorWindow, kInvalid, {run.RUNCOM.NOP});
     ask_next_operation(run);
   }
 }
@@ -373,7 +336,7 @@ void run_entries(Talwen& run, std::int32_t& MODE) {
   Runcom& R = run.RUNCOM;
   if (R.NOP == 1) {
     if (R.NHYD >= kMaxCounter) {
-      show(run, kErrorWindow, kSubbasinsFull, {R.NHYD});
+      show_window(run, kErrorWindow, kSubbasinsFull, {R.NHYD});
       ask_next_operation(run);
     } else {
       std::int32_t MAXLIN = kSummaryPageLines;
@@ -385,7 +348,7 @@ void run_entries(Talwen& run, std::int32_t& MODE) {
   if (R.NOP == 2) ROUTE(run, G.METRIC);
   if (R.NOP == 3) {
     if (combine_counters_full(run)) {
-      show(run, kErrorWindow, kCombinesFull);
+      show_window(run, kErrorWindow, kCombinesFull);
       ask_next_operation(run);
     } else {
       COMB(run);
@@ -399,7 +362,7 @@ void run_entries(Talwen& run, std::int32_t& MODE) {
 void area_window(Talwen& run) {
   static const Layout kArea(
       R"((///////2X,A1,8X,A1,"  SUMMED AREA OF SUBBASINS DOES NOT EQUAL TOTAL AREA."//2X,A1,8X,A1,"  SUMMED AREA OF SUBBASINS = ",F10.3/2X,A1,8X,A1,"  TOTAL AREA =               ",F10.3//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
-  show(run, kWarningWindow, kArea, {run.STORM.SUMA, run.STORM.TOTA});
+  show_window(run, kWarningWindow, kArea, {run.STORM.SUMA, run.STORM.TOTA});
 }
 
 bool areas_differ(const Talwen& run) { return std::fabs(run.STORM.SUMA - run.STORM.TOTA) >= 0.01f; }
@@ -407,7 +370,7 @@ bool areas_differ(const Talwen& run) { return std::fabs(run.STORM.SUMA - run.STO
 void errors_window(Talwen& run, std::int32_t IBATCH) {
   static const Layout kErrors(
       R"((///////2X,A1,8X,A1,"    ERRORS ENCOUNTERED DURING PROCESSING."//2X,A1,8X,A1,"    SEE HEC-1 DATA FILE FOR MESSAGES."//2X,A1,8X,A1,"    PRESS RETURN TO PROCEED."))");
-  if (run.global.IWARN != 0 && IBATCH == 0) show(run, kWarningWindow, kErrors);
+  if (run.global.IWARN != 0 && IBATCH == 0) show_window(run, kWarningWindow, kErrors);
 }
 
 // The end checks of a file being built. Returns false when the user chose to go on (NOP
@@ -491,16 +454,16 @@ SetUp resume(Talwen& run) {
   const std::string name = printable(fixed_text(G.OUT1, 10));
   std::string record;
   if (!find_state_record(run, record)) {
-    show(run, kErrorWindow, kCompleted, {std::string_view(name)});
+    show_window(run, kErrorWindow, kCompleted, {std::string_view(name)});
     return SetUp::menu;
   }
   StateRecord s;
   if (read_state_record(record, s) != ReadStatus::ok || !usable(s)) {
-    show(run, kErrorWindow, kUnusable, {std::string_view(name)});
+    show_window(run, kErrorWindow, kUnusable, {std::string_view(name)});
     return SetUp::menu;
   }
   if (!state_record_is_last(run)) {
-    show(run, kErrorWindow, kNotLast, {std::string_view(name)});
+    show_window(run, kErrorWindow, kNotLast, {std::string_view(name)});
     return SetUp::menu;
   }
   take_state(run, s);
@@ -588,7 +551,7 @@ SetUp new_project(Talwen& run) {
     G.IT.month = std::string(month_text(run.DATTIM.IMONTH));
     G.IT.year = run.DATTIM.IYEAR % 100;
     G.NMINO = 0;
-    if (G.LS < 6 || G.LS > 24 || G.LS == 10) show(run, kWarningWindow, kVolumetric);
+    if (G.LS < 6 || G.LS > 24 || G.LS == 10) show_window(run, kWarningWindow, kVolumetric);
 
     std::int32_t IERR = 0;
     FILES(run, G.OUT1, "INT", "NEW", kIntermediateFile, IERR, 0);
@@ -605,22 +568,22 @@ SetUp new_project(Talwen& run) {
 
     S.ILS = index_of(LSTAB, G.LS);
     if (S.ILS == 0) {
-      show(run, kErrorWindow, kStormLength, {G.LS});
+      show_window(run, kErrorWindow, kStormLength, {G.LS});
       continue;
     }
     S.IRI = recurrence_index(G.IR);
     if (S.IRI == 0) {
-      show(run, kErrorWindow, kRecurrence, {G.IR});
+      show_window(run, kErrorWindow, kRecurrence, {G.IR});
       continue;
     }
     if (!area_fits(G.TBA)) {
-      show(run, kErrorWindow, kAreaTooLarge);
+      show_window(run, kErrorWindow, kAreaTooLarge);
       continue;
     }
     if (S.IVER != 2 && S.ILS == 6) {
       char answer = ' ';
       while (answer != '0' && answer != '1' && answer != '2') {
-        const std::string reply = show(run, kErrorWindow, kTenDay);
+        const std::string reply = show_window(run, kErrorWindow, kTenDay);
         answer = reply.empty() ? ' ' : reply.front();
       }
       if (answer == '0') return SetUp::menu;
@@ -655,7 +618,7 @@ SetUp edata(Talwen& run) {
     run.forms.recover("METRIC", kA1, Text{&units, 1});
     G.METRIC = one_of(units, {"S", "s", "M", "m"}) ? 1 : 0;
     if (run.STORM.IVER != 1 && run.STORM.IVER != 2) {
-      show(run, kErrorWindow, kVersion, {run.STORM.IVER});
+      show_window(run, kErrorWindow, kVersion, {run.STORM.IVER});
       continue;
     }
     if (G.OUT1 == "NULL      ") return new_project(run);
@@ -755,7 +718,7 @@ void incompatible(Talwen& run, std::int32_t IBATCH) {
       R"((///"  FILE """,A10,".INT"" IS NOT COMPATIBLE WITH THE OCTOBER 1, 1994"/"  VERSION OF TALWEN OR A FORMAT ERROR EXISTS IN THE ""*G"" CARD."//"  THE ""RENVEX"" UTILITY MAY BE USED TO MAKE OLD ""INT"" FILES COMPATIBLE "/"  WITH THIS VERSION OF TALWEN."))");
   const std::string name = printable(fixed_text(run.global.IN1, 10));
   if (IBATCH == 0) {
-    show(run, kErrorWindow, kWindow, {std::string_view(name)});
+    show_window(run, kErrorWindow, kWindow, {std::string_view(name)});
   } else {
     run.console.write(kConsole, {std::string_view(name)});
   }
@@ -959,7 +922,7 @@ bool check_header_records(Talwen& run, std::int32_t IBATCH) {
 
   if (S.IVER != 2 && S.ILS == 6) {
     if (IBATCH == 0) {
-      show(run, kWarningWindow, kTenDay);
+      show_window(run, kWarningWindow, kTenDay);
     } else {
       block(run, kTenDayBlock);
       G.IWARN = 1;
@@ -1115,11 +1078,11 @@ void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const Non
   const std::string_view b(station);
   if (MODE == 0) {
     run.units.discard(kIntermediateFile);
-    show(run, kErrorWindow, kEntryWindow, {a, b});
+    show_window(run, kErrorWindow, kEntryWindow, {a, b});
     return;
   }
   if (IBATCH == 0) {
-    show(run, kErrorWindow, kGenerationWindow, {a, b});
+    show_window(run, kErrorWindow, kGenerationWindow, {a, b});
   } else {
     block(run, kBlock, {a, b});
   }

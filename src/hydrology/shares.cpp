@@ -72,29 +72,4 @@ RecordFactors record_factors(float SUM, float ATOT, float tol, ShareConvention a
   return f;
 }
 
-std::vector<Value> window_values(const Layout& text, std::string_view bar,
-                                 std::initializer_list<Value> others) {
-  std::vector<Value> values;
-  const Value* next = others.begin();
-  for (const Descriptor& d : text.items()) {
-    const bool data = d.kind == Descriptor::Kind::integer || d.kind == Descriptor::Kind::real ||
-                      d.kind == Descriptor::Kind::text;
-    if (!data) continue;
-    for (int k = 0; k < d.repeat; ++k) {
-      if (d.kind == Descriptor::Kind::text && d.width == 1) {
-        values.emplace_back(bar);
-      } else if (next != others.end()) {
-        values.push_back(*next++);
-      }
-    }
-  }
-  return values;
-}
-
-std::string show_window(RunContext& run, std::string_view window, const Layout& text,
-                        std::initializer_list<Value> others) {
-  const std::vector<Value> values = window_values(text, run.RUNCOM.BAR, others);
-  return run.forms.show(window, text, values);
-}
-
 }  // namespace talwen

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "layout.hpp"
+#include "windows.hpp"
 
 namespace talwen {
 
@@ -51,17 +52,5 @@ inline constexpr float kLandUseRecordTolerance = 0.005f;
 // The error window that refuses shares whose record areas would not fit the intermediate
 // file's F8.3 field (entry mode), with its reply.
 void show_area_refusal(RunContext& run, std::int32_t IAU, std::int32_t METRIC);
-
-// The values of a window text: every A1 field holds the box character `bar`, the other
-// fields take `others` in order.
-std::vector<Value> window_values(const Layout& text, std::string_view bar,
-                                 std::initializer_list<Value> others = {});
-
-// Shows a message window whose A1 fields hold the box character; returns the reply.
-std::string show_window(RunContext& run, std::string_view window, const Layout& text,
-                        std::initializer_list<Value> others = {});
-
-// True when a window reply asks for a redo: its first character is "1".
-inline bool redo_reply(std::string_view reply) { return !reply.empty() && reply.front() == '1'; }
 
 }  // namespace talwen

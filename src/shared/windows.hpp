@@ -1,0 +1,28 @@
+// Window texts with the box character: every A1 field of a window text holds the box
+// character of the run, the other fields take the caller's values in order.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "context.hpp"
+#include "layout.hpp"
+
+namespace talwen {
+
+// The values of a window text: every A1 field holds the box character `bar`, the other
+// fields take `others` in order. A text with a repeated group, or with more or fewer
+// fields than values, is a programming error and throws std::logic_error.
+std::vector<Value> window_values(const Layout& text, std::string_view bar,
+                                 std::initializer_list<Value> others = {});
+
+// Shows a message window whose A1 fields hold the box character; returns the reply.
+std::string show_window(RunContext& run, std::string_view window, const Layout& text,
+                        std::initializer_list<Value> others = {});
+
+// True when a window reply asks for a redo: its first character is "1".
+inline bool redo_reply(std::string_view reply) { return !reply.empty() && reply.front() == '1'; }
+
+}  // namespace talwen
