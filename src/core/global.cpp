@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "areas.hpp"
+#include "blocks.hpp"
 #include "comb.hpp"
 #include "files.hpp"
 #include "header.hpp"
@@ -639,10 +640,11 @@ void work_out_switches(GlobalState& G) {
 }
 
 bool summary_wanted(const GlobalState& G) { return G.IOUT == 2 || G.IOUT == 3; }
-bool data_file_wanted(const GlobalState& G) { return G.IOUT == 1 || G.IOUT == 2; }
+bool data_file_wanted(const GlobalState& G) { return writes_data_file(G.IOUT); }
 
-// PDATA.SCR, the intermediate file and the summary report. False: back to the menu.
-bool interactive_outputs(Talwen& run) {
+// PDATA.SCR, the project file NAME.`extension` and the summary report. False: back to the
+// menu.
+bool interactive_outputs(Talwen& run, std::string_view extension, bool metric_output) {
   static const Layout kA1("(A1)");
   static const Layout kA10("(A10)");
   GlobalState& G = run.global;
@@ -654,9 +656,13 @@ bool interactive_outputs(Talwen& run) {
     run.forms.recover("SWS", kA1, Text{&G.SWS, 1});
     run.forms.recover("SWSRU", kA1, Text{&G.SWSRU, 1});
     run.forms.recover("SWSLU", kA1, Text{&G.SWSLU, 1});
-    run.forms.recover("METOUT", kA1, Text{&G.METOUT_LETTER, 1});
+    if (metric_output) {
+      run.forms.recover("METOUT", kA1, Text{&G.METOUT_LETTER, 1});
+    } else {
+      G.METOUT_LETTER = blanks(1);
+    }
     std::int32_t IERR = 0;
-    FILES(run, G.IN1, "INT", "OLD", kIntermediateFile, IERR, 0);
+    FILES(run, G.IN1, extension, "OLD", kIntermediateFile, IERR, 0);
     if (IERR == 1) continue;
     work_out_switches(G);
     G.OUT1 = G.IN1;
@@ -1044,7 +1050,7 @@ void finish_generation(Talwen& run, std::int32_t IBATCH) {
 bool generate(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   GlobalState& G = run.global;
   if (IBATCH == 0) {
-    if (!interactive_outputs(run)) return true;
+    if (!interactive_outputs(run, "INT", true)) return true;
   } else {
     batch_outputs(run);
   }
@@ -1098,7 +1104,10 @@ void settle_generation_header(Talwen& run) { settle_header(run); }
 void write_generation_header(Talwen& run, const std::function<void()>& in_place_of_g) {
   write_header_cards(run, in_place_of_g);
 }
-void generation_output_switches(GlobalState& G) { work_out_switches(G); }
+bool generation_outputs(Talwen& run, std::string_view extension, bool metric_output) {
+  return interactive_outputs(run, extension, metric_output);
+}
+bool generation_summary_wanted(const GlobalState& G) { return summary_wanted(G); }
 void generation_lag_limits(Talwen& run) { set_lag_limits(run); }
 void generation_end_checks(Talwen& run) { finish_generation(run, 0); }
 std::int32_t recurrence_years(std::int32_t IRI) { return at(IRTAB, IRI); }

@@ -66,8 +66,13 @@ void settle_generation_header(Talwen& run);
 // The header cards to the data file; `in_place_of_g` writes the card that stands where the
 // "*G" record was (none: the record is left out).
 void write_generation_header(Talwen& run, const std::function<void()>& in_place_of_g);
-// IOUT, ISWSRU, ISWLU and METOUT from the output switches of PDATA.SCR.
-void generation_output_switches(GlobalState& G);
+// PDATA.SCR: the project file NAME.`extension` opened on unit 7, IOUT, ISWSRU, ISWLU and
+// METOUT from the output switches (the form asks for metric output when `metric_output`;
+// else the output is in English units), and NAME.PRN opened on unit 8 when the summary
+// report is wanted. False: back to the menu.
+bool generation_outputs(Talwen& run, std::string_view extension, bool metric_output);
+// True when the generation writes the summary report (IOUT 2 or 3).
+bool generation_summary_wanted(const GlobalState& G);
 void generation_lag_limits(Talwen& run);
 // The subbasin-count and area checks after the last card, and the errors window.
 void generation_end_checks(Talwen& run);

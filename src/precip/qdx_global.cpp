@@ -21,36 +21,12 @@ constexpr std::int32_t kDataFile = 6;
 constexpr std::int32_t kWorkingFile = 7;
 constexpr std::int32_t kSummaryFile = 8;
 
-bool summary_wanted(const GlobalState& G) { return G.IOUT != 1; }
+bool summary_wanted(const GlobalState& G) { return generation_summary_wanted(G); }
 bool data_file_wanted(const GlobalState& G) { return writes_data_file(G.IOUT); }
 
-// PDATA.SCR, the working file and the summary report. False: back to the menu.
-bool outputs(QdxRun& run) {
-  static const Layout kA1("(A1)");
-  static const Layout kA10("(A10)");
-  GlobalState& G = run.global;
-  run.forms.use("PDATA.SCR");
-  for (;;) {
-    if (run.forms.screen() != kAcceptKey) return false;
-    run.forms.recover("IN1", kA10, Text{&G.IN1, 10});
-    run.forms.recover("SWP", kA1, Text{&G.SWP, 1});
-    run.forms.recover("SWS", kA1, Text{&G.SWS, 1});
-    run.forms.recover("SWSRU", kA1, Text{&G.SWSRU, 1});
-    run.forms.recover("SWSLU", kA1, Text{&G.SWSLU, 1});
-    std::int32_t IERR = 0;
-    FILES(run, G.IN1, "QDX", "OLD", kWorkingFile, IERR, 0);
-    if (IERR == 1) continue;
-    // The HEC-1 input data file is always written in English units.
-    G.METOUT_LETTER = blanks(1);
-    generation_output_switches(G);
-    if (summary_wanted(G)) {
-      G.OUT1 = G.IN1;
-      FILES(run, G.OUT1, "PRN", "NEW", kSummaryFile, IERR, 0);
-      if (IERR != 0) continue;
-    }
-    return true;
-  }
-}
+// PDATA.SCR, the working file and the summary report. False: back to the menu. The HEC-1
+// input data file is always written in English units.
+bool outputs(QdxRun& run) { return generation_outputs(run, "QDX", false); }
 
 // ---- Storm centre --------------------------------------------------------------------
 
