@@ -29,9 +29,9 @@ std::vector<Value> window_values(const Layout& text, std::string_view bar,
 }
 
 std::string show_window(RunContext& run, std::string_view window, const Layout& text,
-                        std::initializer_list<Value> others) {
+                        std::initializer_list<Value> others, std::source_location where) {
   const std::vector<Value> values = window_values(text, run.RUNCOM.BAR, others);
-  return run.forms.show(window, text, values);
+  return run.forms.show(window, text, values, where);
 }
 
 }  // namespace talwen

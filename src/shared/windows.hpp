@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,10 @@ std::vector<Value> window_values(const Layout& text, std::string_view bar,
                                  std::initializer_list<Value> others = {});
 
 // Shows a message window whose A1 fields hold the box character; returns the reply.
+// `where` names the caller in a failure message.
 std::string show_window(RunContext& run, std::string_view window, const Layout& text,
-                        std::initializer_list<Value> others = {});
+                        std::initializer_list<Value> others = {},
+                        std::source_location where = std::source_location::current());
 
 // True when a window reply asks for a redo: its first character is "1".
 inline bool redo_reply(std::string_view reply) { return !reply.empty() && reply.front() == '1'; }
