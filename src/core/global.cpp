@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <initializer_list>
+#include <source_location>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -643,21 +644,22 @@ bool summary_wanted(const GlobalState& G) { return G.IOUT == 2 || G.IOUT == 3; }
 bool data_file_wanted(const GlobalState& G) { return writes_data_file(G.IOUT); }
 
 // PDATA.SCR, the project file NAME.`extension` and the summary report. False: back to the
-// menu.
-bool interactive_outputs(Talwen& run, std::string_view extension, bool metric_output) {
+// menu. `where` names the caller in a failure message of the form.
+bool interactive_outputs(Talwen& run, std::string_view extension, bool metric_output,
+                         std::source_location where) {
   static const Layout kA1("(A1)");
   static const Layout kA10("(A10)");
   GlobalState& G = run.global;
-  run.forms.use("PDATA.SCR");
+  run.forms.use("PDATA.SCR", where);
   for (;;) {
-    if (run.forms.screen() != kAcceptKey) return false;
-    run.forms.recover("IN1", kA10, Text{&G.IN1, 10});
-    run.forms.recover("SWP", kA1, Text{&G.SWP, 1});
-    run.forms.recover("SWS", kA1, Text{&G.SWS, 1});
-    run.forms.recover("SWSRU", kA1, Text{&G.SWSRU, 1});
-    run.forms.recover("SWSLU", kA1, Text{&G.SWSLU, 1});
+    if (run.forms.screen(where) != kAcceptKey) return false;
+    run.forms.recover("IN1", kA10, Text{&G.IN1, 10}, where);
+    run.forms.recover("SWP", kA1, Text{&G.SWP, 1}, where);
+    run.forms.recover("SWS", kA1, Text{&G.SWS, 1}, where);
+    run.forms.recover("SWSRU", kA1, Text{&G.SWSRU, 1}, where);
+    run.forms.recover("SWSLU", kA1, Text{&G.SWSLU, 1}, where);
     if (metric_output) {
-      run.forms.recover("METOUT", kA1, Text{&G.METOUT_LETTER, 1});
+      run.forms.recover("METOUT", kA1, Text{&G.METOUT_LETTER, 1}, where);
     } else {
       G.METOUT_LETTER = blanks(1);
     }
@@ -1050,7 +1052,7 @@ void finish_generation(Talwen& run, std::int32_t IBATCH) {
 bool generate(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   GlobalState& G = run.global;
   if (IBATCH == 0) {
-    if (!interactive_outputs(run, "INT", true)) return true;
+    if (!interactive_outputs(run, "INT", true, std::source_location::current())) return true;
   } else {
     batch_outputs(run);
   }
@@ -1104,8 +1106,9 @@ void settle_generation_header(Talwen& run) { settle_header(run); }
 void write_generation_header(Talwen& run, const std::function<void()>& in_place_of_g) {
   write_header_cards(run, in_place_of_g);
 }
-bool generation_outputs(Talwen& run, std::string_view extension, bool metric_output) {
-  return interactive_outputs(run, extension, metric_output);
+bool generation_outputs(Talwen& run, std::string_view extension, bool metric_output,
+                        std::source_location where) {
+  return interactive_outputs(run, extension, metric_output, where);
 }
 bool generation_summary_wanted(const GlobalState& G) { return summary_wanted(G); }
 void generation_lag_limits(Talwen& run) { set_lag_limits(run); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -69,8 +70,10 @@ void write_generation_header(Talwen& run, const std::function<void()>& in_place_
 // PDATA.SCR: the project file NAME.`extension` opened on unit 7, IOUT, ISWSRU, ISWLU and
 // METOUT from the output switches (the form asks for metric output when `metric_output`;
 // else the output is in English units), and NAME.PRN opened on unit 8 when the summary
-// report is wanted. False: back to the menu.
-bool generation_outputs(Talwen& run, std::string_view extension, bool metric_output);
+// report is wanted. False: back to the menu. `where` names the caller in a failure message
+// of the form.
+bool generation_outputs(Talwen& run, std::string_view extension, bool metric_output,
+                        std::source_location where = std::source_location::current());
 // True when the generation writes the summary report (IOUT 2 or 3).
 bool generation_summary_wanted(const GlobalState& G);
 void generation_lag_limits(Talwen& run);
