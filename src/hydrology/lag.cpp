@@ -238,11 +238,14 @@ const Layout& lag_result_text() {
   return k;
 }
 
-void use_lag_form(LagCall& call, std::string_view form) {
+void use_lag_form(RunContext& run, std::string_view form, std::string_view SID,
+                  std::source_location where) {
   static const Layout kTitle(R"((2X,A1,30X,"SUBBASIN ",A6))");
-  call.run.forms.use(form);
-  call.run.console.write(kTitle, {std::string_view(call.run.RUNCOM.BAR), fixed_text(call.SID, 6)});
+  run.forms.use(form, where);
+  run.console.write(kTitle, {std::string_view(run.RUNCOM.BAR), fixed_text(SID, 6)}, where);
 }
+
+void use_lag_form(LagCall& call, std::string_view form) { use_lag_form(call.run, form, call.SID); }
 
 bool finish_lag(LagCall& call, LongLag long_lag) {
   RunContext& run = call.run;

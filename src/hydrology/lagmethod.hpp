@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string_view>
 
 #include "lag.hpp"
@@ -35,7 +36,10 @@ struct LagCall {
 // method form LAG1.SCR.
 enum class MethodEnd { done, method_form };
 
-// "USE," of one of the lag forms followed by its title line with the subbasin identifier.
+// "USE," of one of the lag forms followed by its title line with the subbasin identifier
+// (the lag-time calculator's forms too). `where` names the caller in a failure message.
+void use_lag_form(RunContext& run, std::string_view form, std::string_view SID,
+                  std::source_location where = std::source_location::current());
 void use_lag_form(LagCall& call, std::string_view form);
 
 // The result window's text of both methods, with the lag in hours; its reply "1" asks for a

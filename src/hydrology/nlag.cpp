@@ -15,6 +15,7 @@
 #include "forms.hpp"
 #include "header.hpp"
 #include "intervals.hpp"
+#include "lagmethod.hpp"
 #include "layout.hpp"
 #include "tables.hpp"
 #include "traveltime.hpp"
@@ -48,13 +49,6 @@ struct Call {
 
 // Nearest whole number, halves away from zero.
 std::int32_t nearest(float v) { return v < 0.0f ? whole(v - 0.5f) : whole(v + 0.5f); }
-
-// Loads one of the lag forms: "USE," and the title line with the subbasin identifier.
-void load_form(const Call& c, std::string_view form) {
-  static const Layout kTitle(R"((2X,A1,30X,"SUBBASIN ",A6))");
-  c.run.forms.use(form);
-  c.run.console.write(kTitle, {c.bar(), c.SID});
-}
 
 void interval_error(const Call& c, std::int32_t I) {
   static const Layout kText(
@@ -110,7 +104,7 @@ void basin_n_lag(const Call& c, std::int32_t& LAGM) {
   bool load = true;
   // Every turn reads a key code from the console, whose end ends the run.
   for (;;) {
-    if (load) load_form(c, "NLAG2.SCR");
+    if (load) use_lag_form(c.run, "NLAG2.SCR", c.SID);
     load = false;
     if (run.forms.screen() != kAcceptKey) return;
     std::int32_t I = 0;
@@ -345,7 +339,7 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
   // Every turn of this loop and of the page loop inside reads a key code from the console,
   // whose end ends the run.
   for (;;) {
-    if (load) load_form(c, first_form);
+    if (load) use_lag_form(c.run, first_form, c.SID);
     load = false;
     if (run.forms.screen() != kAcceptKey) return;
     run.forms.recover("I", kI3, &page.I);
@@ -401,7 +395,7 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
         run.forms.show(kWarningWindow, kMaximum, {b, b, b, b});
         break;
       }
-      load_form(c, next_form);
+      use_lag_form(c.run, next_form, c.SID);
       for (;;) {
         // A continuation page cannot be left without accepting it.
         while (run.forms.screen() != kAcceptKey) {
