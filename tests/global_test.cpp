@@ -1036,6 +1036,16 @@ TEST(GlobalGeneration, SummaryOnlyTakesAnUnknownMonthAsJanuaryWithoutABlock) {
   EXPECT_EQ(d.run().global.IWARN, 0);
 }
 
+// Hand-edited "IT" and "IN" records longer than a card: the rebuilt cards carry the
+// columns up to 80 and blanks after them.
+TEST(GlobalGeneration, HeaderCardsTakeNothingPastColumnEighty) {
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E"}));
+  d.put("DEMO.INT",
+        finished(kG1, padded(kIT, 80) + "PAST COLUMN 80", padded(kIN5, 80) + "PAST COLUMN 80"));
+  d.global(1, 0);
+  EXPECT_TRUE(starts_with(d.file("DEMO.DAT"), header_cards())) << d.file("DEMO.DAT");
+}
+
 // Header problems that the user corrects in a window (the file itself is not changed).
 TEST(GlobalHeader, InteractiveCorrections) {
   const std::string g = g_record(15, 7, 1, 0.500, "XX", "YD", 1);

@@ -409,6 +409,17 @@ TEST(Inter, OperationAfterASubbasinFollowsItsClosingCard) {
   EXPECT_EQ(g.KKTEXT, std::string(78, ' '));
 }
 
+// A "BA" card edited longer than a card keeps its text up to column 80, held in a
+// subbasin or written at once outside one.
+TEST(Inter, BaCardTakesNothingPastColumnEighty) {
+  const std::string ba = card80("BA 0.25000  NOTE") + "PAST COLUMN 80";
+  Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS", ba,
+                "LU  0.10    0.25   30.00", "KKR1", ba, "ZZ"});
+  g.inter();
+  const Lines dat = g.dat();
+  EXPECT_EQ(std::count(dat.begin(), dat.end(), ba_out(" 0.250", "  NOTE")), 2);
+}
+
 TEST(Inter, SRecordInItsShortFormGivesTheLag) {
   Generation g({"KKSB1", "*S  ZONE =2,   ELEV =  0 FT,   LAG =0.75-HOURS", "BA 0.25000",
                 "LU  0.10    0.25   30.00", "ZZ"});

@@ -845,6 +845,9 @@ bool read_header(Talwen& run, std::int32_t IBATCH) {
       fatal(run, IBATCH, kNoKK, kNoKKBlock);
       return false;
     }
+    // Only the 80-column card image counts: the rebuilt "IT" and "IN" cards carry the
+    // card's columns up to 80 and blanks after them.
+    if (record.size() > kCardColumns) record.resize(kCardColumns);
     if (G.NHEAD == Cards::kCapacity) {
       fatal(run, IBATCH, kTooMany, kTooManyBlock);
       return false;

@@ -92,7 +92,13 @@ class Pass {
   }
 
   // Reads the next record of unit 7 into the record buffer; false at the end of the file.
-  bool read_next() { return run_.units.read(kIntermediateFile, record_) == UnitRead::ok; }
+  // The record is cut to its 80-column card image, so that a line edited longer by hand
+  // carries nothing past column 80 into a rewritten card.
+  bool read_next() {
+    if (run_.units.read(kIntermediateFile, record_) != UnitRead::ok) return false;
+    if (record_.size() > kCardColumns) record_.resize(kCardColumns);
+    return true;
+  }
 
   // Takes the next position of CARDS for the card just read, as (A2,A78). An operation
   // whose cards do not fit is a fatal error.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <span>
@@ -22,6 +23,9 @@
 namespace talwen {
 
 // ---- Any card ------------------------------------------------------------------------
+
+// Columns of a card image; a reader takes nothing of a record past them.
+inline constexpr std::size_t kCardColumns = 80;
 
 // (A2,A78): the identifier (columns 1-2) and the rest of the card (columns 3-80).
 ReadStatus read_card(std::string_view card, std::string& id, std::string& rest);
