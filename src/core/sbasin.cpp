@@ -23,6 +23,7 @@
 #include "talwen.hpp"
 #include "unitgraph.hpp"
 #include "whole.hpp"
+#include "windows.hpp"
 
 namespace talwen {
 namespace {
@@ -40,23 +41,6 @@ float initial_loss(std::int32_t IRI) { return LOSS.at(static_cast<std::size_t>(I
 bool elevation_accepted(std::int32_t IE, std::int32_t METRIC) {
   return METRIC == 0 ? IE >= 100 && IE <= 500 : IE >= 30 && IE <= 150;
 }
-
-// The box character for every A field of a window text that carries no other value.
-class Bars {
- public:
-  Bars(std::string_view bar, const Layout& text) {
-    for (const Descriptor& d : text.items()) {
-      if (d.kind == Descriptor::Kind::text) n_ += static_cast<std::size_t>(d.repeat);
-    }
-    if (n_ > values_.size()) throw std::logic_error("window text with too many lines");
-    std::fill_n(values_.begin(), n_, Value(bar));
-  }
-  std::span<const Value> values() const { return {values_.data(), n_}; }
-
- private:
-  std::array<Value, 24> values_{};
-  std::size_t n_ = 0;
-};
 
 // A card text of declared length `n` for an A field of that width: a shorter text would be
 // right-justified in the field, so it is padded here first (in `buffer`, no allocation).
@@ -198,7 +182,7 @@ void enter(Talwen& run, std::int32_t& IWARN, std::int32_t METRIC) {
     const Layout* refusal = entry_refusal(run, METRIC);
     if (refusal == nullptr) break;
     // The form still holds the user's values: show it again without loading it.
-    run.forms.show(kErrorWindow, *refusal, Bars(R.BAR, *refusal).values());
+    run.forms.show(kErrorWindow, *refusal, window_values(*refusal, R.BAR));
   }
 
   run.STORM.SUMA = run.STORM.SUMA + S.AREA;
@@ -263,7 +247,7 @@ void batch_fatal(Talwen& run, const Generation& g, const Layout& block,
 // Asks a question in the error window; a reply that does not read is asked again.
 void ask(Talwen& run, const Layout& window, const Layout& reply, Target target) {
   const std::array<Target, 1> targets{target};
-  run.forms.ask(kErrorWindow, window, Bars(run.RUNCOM.BAR, window).values(), reply, targets);
+  run.forms.ask(kErrorWindow, window, window_values(window, run.RUNCOM.BAR), reply, targets);
 }
 
 // The checks of a generation call, asking for corrected values in an interactive run.
@@ -352,7 +336,7 @@ bool check_total_area(Talwen& run, const Generation& g) {
   }
   static const Layout kWindow(
       R"((///////2X,A1,8X,A1,2X,"TOTAL BASIN AREA MUST BE GREATER THAN 0."/2X,A1,8X,A1,2X,"THE DESIGN STORM CANNOT BE REDUCED FOR ITS AREA."//2X,A1,8X,A1,2X,"PRESS RETURN TO EXIT."))");
-  run.forms.show(kErrorWindow, kWindow, Bars(run.RUNCOM.BAR, kWindow).values());
+  run.forms.show(kErrorWindow, kWindow, window_values(kWindow, run.RUNCOM.BAR));
   quit(run, g);
   return false;
 }
