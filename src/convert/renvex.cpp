@@ -210,14 +210,6 @@ std::int32_t i_class(std::int32_t old) {
   return 0;
 }
 
-// Soil group 1 B, 2 C, 3 D of a soil letter in either case; 0 for any other letter.
-std::size_t soil_group(std::string_view letter) {
-  if (letter == "B" || letter == "b") return 1;
-  if (letter == "C" || letter == "c") return 2;
-  if (letter == "D" || letter == "d") return 3;
-  return 0;
-}
-
 // ---- Record conversions ----------------------------------------------------------------
 // Each reads its card in the old layout and writes the current record. A value that reads
 // but would not fit its current field is a format error, so the new file never holds

@@ -24,6 +24,7 @@
 #include "iofail.hpp"
 #include "lag.hpp"
 #include "reaches.hpp"
+#include "tables.hpp"
 #include "talwen.hpp"
 #include "whole.hpp"
 
@@ -33,14 +34,6 @@ namespace {
 constexpr std::int32_t kIntermediateFile = 7;
 constexpr std::int32_t kMaxLin = 52;  // lines of a summary page
 constexpr std::int32_t kMaxReaches = Lagcom::kReaches;
-
-// Soil group 1, 2, 3 of a soil letter B, C, D (either case); 0 for any other letter.
-std::size_t soil_group(std::string_view letter) {
-  if (letter == "B" || letter == "b") return 1;
-  if (letter == "C" || letter == "c") return 2;
-  if (letter == "D" || letter == "d") return 3;
-  return 0;
-}
 
 // A card that does not read in its record's layout ends the run.
 void require(ReadStatus status, std::source_location where = std::source_location::current()) {

@@ -170,6 +170,13 @@ std::string_view SOILS(std::int32_t J) {
   return kLetters.at(static_cast<std::size_t>(J - 1));
 }
 
+std::size_t soil_group(std::string_view letter) {
+  if (letter == "B" || letter == "b") return 1;
+  if (letter == "C" || letter == "c") return 2;
+  if (letter == "D" || letter == "d") return 3;
+  return 0;
+}
+
 std::string_view UNLAB(std::int32_t unit_system, std::int32_t area_unit) {
   static constexpr std::array<std::array<std::string_view, 2>, 2> kLabels = {
       {{"ACRES.  ", "SQ MI.  "}, {"HECTARES", "SQ KM.  "}}};

@@ -1,8 +1,8 @@
 // The fixed tables that SBASIN, II, LAG, INTER, GLOBAL and RENVEX share: the design depth,
 // elevation, storm pattern and dimensionless unit-graph tables (PTABLE), the land-use
-// class names (LUNAME) and the recurrence intervals in years (IRTAB). All values are
-// constant; the tables are indexed from 1, as they are numbered (PTABLE through
-// operator(), whose out-of-range indexes throw std::out_of_range).
+// class names (LUNAME), the recurrence intervals in years (IRTAB) and the soil letters.
+// All values are constant; the tables are indexed from 1, as they are numbered (PTABLE
+// through operator(), whose out-of-range indexes throw std::out_of_range).
 #pragma once
 
 #include <array>
@@ -83,6 +83,9 @@ std::string_view CFNAME(std::int32_t J);
 
 // SOILS(J): letter of hydrologic soil group J = 1..3.
 std::string_view SOILS(std::int32_t J);
+
+// Soil group 1, 2, 3 of a soil letter B, C, D (either case); 0 for any other letter.
+std::size_t soil_group(std::string_view letter);
 
 // UNLAB(METRIC + 1, IAU + 1): label of the unit of shares entered as areas, 8 characters:
 // "ACRES.  ", "SQ MI.  " (English), "HECTARES", "SQ KM.  " (metric).
