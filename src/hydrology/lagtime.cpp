@@ -65,7 +65,7 @@ void title_block(RunContext& run) {
 // Whole acres (English) or whole hectares (metric), the unit of the page heading.
 std::int32_t area_for_summary(float AREA, std::int32_t METRIC) {
   const float area = METRIC == 0 ? AREA * 640.0f : AREA * 259.0f;
-  return area < 0.0f ? whole(area - 0.5f) : whole(area + 0.5f);
+  return nearest(area);
 }
 
 // The loss rate and impervious share of one subbasin: II's form and window, then the I&I

@@ -47,9 +47,6 @@ struct Call {
   std::string_view bar() const { return run.RUNCOM.BAR; }
 };
 
-// Nearest whole number, halves away from zero.
-std::int32_t nearest(float v) { return v < 0.0f ? whole(v - 0.5f) : whole(v + 0.5f); }
-
 void interval_error(const Call& c, std::int32_t I) {
   static const Layout kText(
       R"((2X,A1,9X,A1,"  STORM RECURRENCE INTERVAL OF ",I3," YEARS NOT SUPPORTED."//2X,A1,8X,A1,"  ENTER ""2""-, ""5""-,"," ""10""-, ""25""-, ""50""-, ""100""-, ""200""-,"/2X,A1,8X,A1," OR "," ""500""-YEARS."//2X,A1,8X,A1,"  PRESS RETURN TO CORRECT."))");
