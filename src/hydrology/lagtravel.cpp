@@ -117,8 +117,6 @@ void raise_case(std::string& code, std::string_view letters) {
   }
 }
 
-bool typed(const std::string& TY) { return TY == "C" || TY == "R" || TY == "T"; }
-
 // The travel-time data of one subbasin as they are checked and computed: the working
 // values of every row, the rows of the pages so far and the list of reaches to compute.
 class TravelTime {
@@ -176,7 +174,7 @@ class TravelTime {
       time_[k] = 0.0f;
       raise_case(G_.TY[k], "crt");
       if (G_.D[k] == 0.0f && G_.Q[k] == 0.0f && G_.L[k] > 0.0f && G_.S[k] > 0.0f &&
-          typed(G_.TY[k])) {
+          is_reach_type(G_.TY[k])) {
         G_.Q[k] = regional_flow_entry(IRI_, run_.SUBCOM.AREA, METRIC_);
       }
       L_[k] = working_length(G_.L[k], run_.RUNCOM.ILU, METRIC_);
@@ -211,7 +209,7 @@ class TravelTime {
       const std::size_t k = at(j);
       const std::int32_t position = j - rows_before_;
       std::string& TY = G_.TY[k];
-      if (!typed(TY) && !all_blank(TY)) {
+      if (!is_reach_type(TY) && !all_blank(TY)) {
         // Entry mode has no data file open: the "X" on the record lets generation report it.
         block(unidentified_block(), {j});
         TY = "X";
@@ -224,7 +222,7 @@ class TravelTime {
         D_[k] = 0.0f;
       }
       const bool computable = reach_computable(G_.S[k], G_.XN[k], L_[k], D_[k], Q_[k]);
-      const bool incomplete = typed(TY) ? !computable : !empty_[k] && !computable;
+      const bool incomplete = is_reach_type(TY) ? !computable : !empty_[k] && !computable;
       if (incomplete) {
         if (entry()) return error(incomplete_error(), {position});
         block(incomplete_block(), {j});

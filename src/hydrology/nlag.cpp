@@ -201,8 +201,6 @@ struct FirstPage {
   float SO = 0, LG = 0, SG = 0, SS = 0;
 };
 
-bool is_reach_type(std::string_view TY) { return TY == "C" || TY == "R" || TY == "T"; }
-
 std::string upper(std::string_view letter) {
   std::string s(letter);
   for (char& ch : s) {

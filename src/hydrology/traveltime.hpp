@@ -45,6 +45,9 @@ float reach_time(std::string_view TY, float S, float& XN, float L, float& D, flo
 // reach would take a power of zero or of a negative number.
 bool reach_computable(float S, float XN, float L, float D, float Q);
 
+// True when TY names a reach type: "C" pipe, "R" rectangular or "T" trapezoidal channel.
+inline bool is_reach_type(std::string_view TY) { return TY == "C" || TY == "R" || TY == "T"; }
+
 // ---- Working units -------------------------------------------------------------------
 
 // A reach or gutter length in feet from feet or miles (English, by ILU 0 or 1), metres or
