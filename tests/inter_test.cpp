@@ -1443,6 +1443,30 @@ TEST(InterSummary, TravelTimeLinesShowFeetInAProjectOfMiles) {
   EXPECT_EQ(prn[3], std::string(80, ' ') + "C  0.035    1320  0.010  10.00");
 }
 
+// The travel-time block is one line a reach, the first reach on the overland line; a lone
+// reach or none leaves no empty line after it.
+TEST(InterSummary, TravelTimeBlockHasOneLineAReach) {
+  const std::string row =
+      "*LC   1  TYPE = C  L =  800.000  S =0.010  D/W = 10.0  Q =   0.0  n =0.035";
+  const struct {
+    int reaches;
+    std::size_t lines;  // after the empty line and the "A" line
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}};
+  for (const auto& c : cases) {
+    Options o;
+    o.IOUT = 2;
+    Lines cards = {"KKSB1", kS, "*LC  LU =C  SO =0.020  LG =  100.000  SG =0.010  SS =0.000"};
+    for (int k = 0; k < c.reaches; ++k) cards.push_back(row);
+    cards.insert(cards.end(), {"BA 0.25000", "LU  0.10    0.25   30.00", "ZZ"});
+    Generation g(cards, o);
+    g.inter();
+    const Lines prn = g.prn();
+    ASSERT_EQ(prn.size(), 2 + c.lines) << c.reaches << " reaches";
+    EXPECT_EQ(prn.back().substr(0, 42), std::string(42, ' ')) << c.reaches << " reaches";
+    EXPECT_NE(prn.back(), "") << c.reaches << " reaches";
+  }
+}
+
 TEST(InterSummary, BasinNLagLines) {
   Options o;
   o.IOUT = 2;
