@@ -11,8 +11,6 @@
 namespace talwen::formsman {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // A whole number of at most 4 digits and at least `minimum`.
 std::optional<int> parse_count(std::string_view text, int minimum) {
   if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), is_digit)) {

@@ -12,8 +12,6 @@ namespace {
   throw ScriptError("script line " + std::to_string(line) + ": " + message);
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 bool printable(std::string_view text) {
   return std::none_of(text.begin(), text.end(), [](char c) {
     const auto byte = static_cast<unsigned char>(c);

@@ -28,6 +28,9 @@ std::vector<Token> tokenize(std::string_view line);
 // The lines of a text file; a CR before the line end is dropped.
 std::vector<std::string> split_lines(std::string_view text);
 
+// True for a decimal digit 0-9.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // `text` with blanks removed at both ends.
 std::string_view trim_blanks(std::string_view text);
 

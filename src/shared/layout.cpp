@@ -57,8 +57,6 @@ class Parser {
     return pos_ < text_.size() ? text_[pos_] : '\0';
   }
 
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
   int number() {
     int n = 0;
     while (is_digit(peek())) {
@@ -461,7 +459,7 @@ bool read_integer(std::string_view field, std::int32_t& out) {
     if ((c == '+' || c == '-') && !sign && !digit) {
       sign = true;
       minus = c == '-';
-    } else if (c >= '0' && c <= '9') {
+    } else if (is_digit(c)) {
       digit = true;
       v = v * 10 + (c - '0');
       if (v > 2147483648LL) return false;
@@ -479,8 +477,6 @@ bool read_integer(std::string_view field, std::int32_t& out) {
   out = static_cast<std::int32_t>(v);
   return true;
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Fw.d: blanks are ignored; an all-blank field (or a sign or point alone) is 0. Without a
 // point the last d digits of the number are its decimals. An exponent may follow as

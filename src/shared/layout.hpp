@@ -81,6 +81,9 @@ bool real_fits(float value, int w, int d);
 // True when `value` prints through the one-field layout `field` without asterisks.
 bool fits_field(const Layout& field, float value);
 
+// True for a decimal digit 0-9.
+inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // True when a text holds only blanks (or nothing): an empty field of a form or a card.
 inline bool all_blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;

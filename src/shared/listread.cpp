@@ -11,8 +11,6 @@
 namespace talwen {
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // The characters of the list, record after record; the end of a record reads as one blank.
 class ListScanner {
  public:
