@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "console.hpp"
+#include "files.hpp"
 #include "intfile.hpp"
 #include "iofail.hpp"
 #include "layout.hpp"
@@ -69,12 +70,6 @@ struct Renvex {
   std::string last_i_kkline = blanks(kRestLength);
 };
 
-// A typed name without its trailing blanks: the name the file is opened under.
-std::string trimmed(std::string_view name) {
-  const std::size_t last = name.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(name.substr(0, last + 1));
-}
-
 // ---- File dialogue ---------------------------------------------------------------------
 
 // Writes a question and reads the answer as a 14-character name.
@@ -89,8 +84,8 @@ std::string ask_name(Renvex& run, const Layout& question, std::string_view shown
 
 // True when `name` opens the old file: the same text, or another name of the same file.
 bool names_old_file(const Renvex& run, std::string_view name) {
-  const std::string typed = trimmed(name);
-  const std::string old = trimmed(run.old_name);
+  const std::string typed = path_text(name);
+  const std::string old = path_text(run.old_name);
   if (typed == old) return true;
   std::error_code ec;
   return fs::equivalent(run.units.directory() / typed, run.units.directory() / old, ec);
@@ -111,7 +106,7 @@ void open_files(Renvex& run) {
       R"((" File: """,A14,""" is the old intermediate file."/" Enter another name for the new file:"/"     > "\))");
 
   run.old_name = ask_name(run, kOldPrompt);
-  if (!run.units.open(kOldUnit, trimmed(run.old_name), OpenStatus::old_file)) {
+  if (!run.units.open(kOldUnit, path_text(run.old_name), OpenStatus::old_file)) {
     throw IoFailure(IoError::cannot_open, "OPEN", kOldUnit);
   }
 
@@ -123,10 +118,10 @@ void open_files(Renvex& run) {
       if (!all_blank(answer)) name = answer;
       continue;
     }
-    if (run.units.open(kNewUnit, trimmed(name), OpenStatus::new_file)) break;
+    if (run.units.open(kNewUnit, path_text(name), OpenStatus::new_file)) break;
     const std::string answer = ask_name(run, kExists, shown);
     if (all_blank(answer)) {
-      if (!run.units.open(kNewUnit, trimmed(name), OpenStatus::overwrite)) {
+      if (!run.units.open(kNewUnit, path_text(name), OpenStatus::overwrite)) {
         throw IoFailure(IoError::cannot_open, "OPEN", kNewUnit);
       }
       break;
@@ -538,7 +533,7 @@ int run_renvex(std::istream& in, std::ostream& out, const std::filesystem::path&
   try {
     if (!failure.empty()) run.console.write_record(" " + failure);
     if (run.new_open) {
-      const std::string name = printable(trimmed(run.new_name));
+      const std::string name = printable(path_text(run.new_name));
       run.console.write(kIncomplete, {name});
     }
     run.console.flush();

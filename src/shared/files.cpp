@@ -31,13 +31,12 @@ std::string file_name(std::string_view name, std::string_view ext) {
   return fixed_text(base.substr(0, end) + "." + fixed_text(ext, kExtLength), kFileNameLength);
 }
 
-// The name the file is opened under: the file name without its trailing blanks.
-std::string path_text(const std::string& file) {
-  const std::size_t last = file.find_last_not_of(' ');
-  return last == std::string::npos ? std::string() : file.substr(0, last + 1);
-}
-
 }  // namespace
+
+std::string path_text(std::string_view name) {
+  const std::size_t last = name.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string() : std::string(name.substr(0, last + 1));
+}
 
 void cannot_open_window(RunContext& run, std::string_view NAME, std::string_view EXT) {
   static const Layout kCannotOpenWindow(

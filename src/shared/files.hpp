@@ -1,6 +1,6 @@
 // FILES: opens one of the system's data files (intermediate file, HEC-1 input data file,
 // summary report, QDX working file) on a unit from the base name typed in a form. Used by
-// GLOBAL, LAGTIME and the QDX set-up.
+// GLOBAL, LAGTIME and the QDX set-up; RENVEX trims its typed names alike.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,9 @@ namespace talwen {
 // ends the run (PlainStop with a non-zero status).
 void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string_view STATUS,
            std::int32_t IUNIT, std::int32_t& IERR, std::int32_t IBATCH);
+
+// The name a file is opened under: the typed name without its trailing blanks.
+std::string path_text(std::string_view name);
 
 // The error window of an interactive run that says NAME.EXT cannot be opened (the one that
 // FILES shows for a file it can neither create nor replace).
