@@ -20,6 +20,7 @@
 #include "tables.hpp"
 #include "traveltime.hpp"
 #include "whole.hpp"
+#include "windows.hpp"
 
 namespace talwen {
 namespace {
@@ -43,23 +44,18 @@ struct Call {
   std::int32_t IOUT, MAXLIN;
   std::int32_t& LINES;
   std::int32_t IAU, ILU, METRIC;
-
-  std::string_view bar() const { return run.RUNCOM.BAR; }
 };
 
 void interval_error(const Call& c, std::int32_t I) {
   static const Layout kText(
       R"((2X,A1,9X,A1,"  STORM RECURRENCE INTERVAL OF ",I3," YEARS NOT SUPPORTED."//2X,A1,8X,A1,"  ENTER ""2""-, ""5""-,"," ""10""-, ""25""-, ""50""-, ""100""-, ""200""-,"/2X,A1,8X,A1," OR "," ""500""-YEARS."//2X,A1,8X,A1,"  PRESS RETURN TO CORRECT."))");
-  const std::string_view b = c.bar();
-  c.run.forms.show(kErrorWindow, kText, {b, b, I, b, b, b, b, b, b});
+  show_window(c.run, kErrorWindow, kText, {I});
 }
 
 // The result window; true when the user asks for a redo ("1" alone in the reply's first
 // four characters).
 bool result_asks_redo(const Call& c, const Layout& text, float hours, std::int32_t minutes) {
-  const std::string_view b = c.bar();
-  const std::string reply =
-      c.run.forms.show(kMessageWindow, text, {b, b, hours, b, b, minutes, b, b, b, b});
+  const std::string reply = show_window(c.run, kMessageWindow, text, {hours, minutes});
   return fixed_text(reply, 4) == "1   ";
 }
 
@@ -146,8 +142,7 @@ void basin_n_lag(const Call& c, std::int32_t& LAGM) {
     const bool incomplete = BN * Lm * Lcm * Sfm == 0.0f || BN + Lm + Lcm + Sfm == 0.0f ||
                             !(BN > 0.0f && Lm > 0.0f && Lcm > 0.0f && Sfm > 0.0f);
     if (incomplete) {
-      const std::string_view b = c.bar();
-      run.forms.show(kErrorWindow, kIncomplete, {b, b, b, b});
+      show_window(run, kErrorWindow, kIncomplete);
       // BASINN's form is the current one when it ran: load the lag form again.
       load = computed_n;
       continue;
@@ -260,17 +255,16 @@ bool check_rows(const Call& c, const Reaches& r, std::int32_t first, std::int32_
       R"((///////2X,A1,8X,A1,"  REDUNDANT PIPE OR CHANNEL DATA ","FOR REACH ",I1,"."//2X,A1,8X,A1,"  ENTER ONLY PIPE DIAMETER"," (CHANNEL WIDTH) OR FLOW."//2X,A1,8X,A1,"  PRESS RETURN TO ","CORRECT."))");
   static const Layout kIncomplete(
       R"((///////2X,A1,8X,A1,"  INCOMPLETE PIPE OR CHANNEL DATA ","FOR REACH ",I1,"."//2X,A1,8X,A1,"  PRESS RETURN TO CORRECT."))");
-  const std::string_view b = c.bar();
   for (std::int32_t row = first; row < end; ++row) {
     const auto j = static_cast<std::size_t>(row);
     const std::int32_t position = row - first + 1;
     if (r.width[j] != 0.0f && r.flow[j] != 0.0f) {
-      c.run.forms.show(kErrorWindow, kRedundant, {b, b, position, b, b, b, b});
+      show_window(c.run, kErrorWindow, kRedundant, {position});
       return false;
     }
     if (r.empty[j] != r.lacking[j] ||
         (!r.lacking[j] && !reach_computable(r.S[j], r.XN[j], r.length[j], r.width[j], r.flow[j]))) {
-      c.run.forms.show(kErrorWindow, kIncomplete, {b, b, position, b, b});
+      show_window(c.run, kErrorWindow, kIncomplete, {position});
       return false;
     }
     if (!r.lacking[j]) compute.push_back(row);
@@ -323,7 +317,6 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
       "(80X,A1,2X,F5.3,2X,I6,2X,F5.3,2X,F5.1))");
 
   RunContext& run = c.run;
-  const std::string_view b = c.bar();
   const std::string_view first_form = c.METRIC == 0 ? "NLAG3.SCR" : "MNL3.SCR";
   const std::string_view next_form = c.METRIC == 0 ? "LAG3A.SCR" : "ML3A.SCR";
 
@@ -373,11 +366,11 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
     const bool gutter_incomplete =
         (no_gutter != partial_gutter) || (!partial_gutter && !(LGft > 0.0f && page.SG > 0.0f));
     if (overland_incomplete) {
-      run.forms.show(kErrorWindow, kOverlandError, {b, b, b, b});
+      show_window(run, kErrorWindow, kOverlandError);
       continue;
     }
     if (gutter_incomplete) {
-      run.forms.show(kErrorWindow, kGutterError, {b, b, b, b});
+      show_window(run, kErrorWindow, kGutterError);
       continue;
     }
 
@@ -387,7 +380,7 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
 
     while (CONT == "Y" || CONT == "y") {
       if (entered > kReaches - kPageRows) {
-        run.forms.show(kWarningWindow, kMaximum, {b, b, b, b});
+        show_window(run, kWarningWindow, kMaximum);
         break;
       }
       use_lag_form(c.run, next_form, c.SID);
@@ -421,7 +414,7 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
     if (!no_overland) {
       bool converged = true;
       TOV = overland_time(upper(page.LU), page.SO, IRI, converged);
-      if (!converged) run.forms.show(kWarningWindow, kOverlandWarning, {b, b, b, b, b, b});
+      if (!converged) show_window(run, kWarningWindow, kOverlandWarning);
     }
     const float TGUT = partial_gutter ? 0.0f : gutter_time(LGft, page.SG);
 
@@ -436,7 +429,7 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
           r.TY[j] == "C" || r.TY[j] == "R" ? std::string_view(r.TY[j]) : std::string_view("T");
       bool converged = true;
       total = total + reach_time(kind, r.S[j], r.XN[j], r.length[j], width, flow, IRI, converged);
-      if (!converged) run.forms.show(kWarningWindow, kChannelWarning, {b, b, b, b, b, b});
+      if (!converged) show_window(run, kWarningWindow, kChannelWarning);
     }
 
     LAGM = whole(total + 0.5f);
