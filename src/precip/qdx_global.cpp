@@ -13,6 +13,7 @@
 #include "intfile.hpp"
 #include "qdx_run.hpp"
 #include "subdat.hpp"
+#include "windows.hpp"
 
 namespace talwen::qdx {
 namespace {
@@ -84,7 +85,6 @@ bool storm_centre(QdxRun& run) {
       R"((////////2X,A1,8X,A1,"  No coordinate data found for subbasin """,A6,"""."//2X,A1,8X,A1,"  Press enter to revise."))");
   CentreState& K = run.centre;
   Stormc& C = run.STORMC;
-  const std::string_view bar = run.RUNCOM.BAR;
   run.forms.use("STRCTR.SCR");
   for (;;) {
     if (run.forms.screen() != kAcceptKey) return false;
@@ -98,7 +98,7 @@ bool storm_centre(QdxRun& run) {
     const bool by_point = K.SCX * K.SCY != 0.0f;
     // An aspect ratio of 0 leaves no ellipse to reduce by: as incomplete as a missing centre.
     if (by_id == by_point || C.ASPECT == 0.0f) {
-      run.forms.show(kWarningWindow, kInsufficient, {bar, bar, bar, bar});
+      show_window(run, kWarningWindow, kInsufficient);
       continue;
     }
     C.ISCX = whole_feet(K.SCX);
@@ -109,11 +109,10 @@ bool storm_centre(QdxRun& run) {
       case Lookup::found:
         return true;
       case Lookup::not_found:
-        run.forms.show(kWarningWindow, kNotFound, {bar, bar, std::string_view(shown), bar, bar});
+        show_window(run, kWarningWindow, kNotFound, {std::string_view(shown)});
         break;
       case Lookup::no_coordinates:
-        run.forms.show(kWarningWindow, kNoCoordinates,
-                       {bar, bar, std::string_view(shown), bar, bar});
+        show_window(run, kWarningWindow, kNoCoordinates, {std::string_view(shown)});
         break;
     }
   }

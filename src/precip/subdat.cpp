@@ -5,6 +5,7 @@
 #include "files.hpp"
 #include "intfile.hpp"
 #include "whole.hpp"
+#include "windows.hpp"
 
 namespace talwen::qdx {
 namespace {
@@ -34,7 +35,7 @@ bool ask_coordinates(RunContext& run, const std::string& KK) {
     run.forms.recover("PEAK", kF41, &PEAK);
     if (peak_fits(PEAK)) break;
     // A peak the record cannot hold would move the storm out of its window.
-    run.forms.show(kWarningWindow, kPeakWindow, {bar, bar, bar, bar});
+    show_window(run, kWarningWindow, kPeakWindow);
   }
   write_c_record(run.units, kWorkingFile, CRecord{whole_feet(SX), whole_feet(SY), PEAK});
   return true;
