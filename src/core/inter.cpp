@@ -403,9 +403,8 @@ class Pass {
     return Next::card;
   }
 
-  // Cards copied as they came ("LU", "PI", "UI" and cards the interpreter does not know)
-  // are in the input units; when the output units differ, the operation gets a warning that
-  // says so.
+  // Cards copied as they came ("LU" outside a held subbasin, "PI", "UI") are in the input
+  // units; when the output units differ, the operation gets a warning that says so.
   void units_warning() {
     const bool warn = unconverted_ && METRIC_ != METOUT_;
     unconverted_ = false;
