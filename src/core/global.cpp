@@ -1007,11 +1007,22 @@ bool check_header(Talwen& run, std::int32_t IBATCH) {
   return true;
 }
 
+}  // namespace
+
+void write_summary_titles(Talwen& run) {
+  static const Layout kA60("(A60)");
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::string title = fixed_text(run.CARDS.CTEXT[i], 60);
+    run.units.write(kSummaryFile, kA60, {std::string_view(title)});
+  }
+}
+
+namespace {
+
 // The title block and first page heading of the summary report.
 void summary_title(Talwen& run) {
   static const Layout kTitle(
       R"((57X,"VARNOCK CITY AND COUNTY HEC-1 PREPROCESSOR"/57X,"SUMMARY OUTPUT   ",A10,1X,I2,", ",I4,2X,I4,":",I2.2/72X,"FILE: ",A10/))");
-  static const Layout kA60("(A60)");
   static const Layout kStorm(
       R"L((/"Storm Recurrence Interval:  ",I3,"-Years"/"Storm Duration:              ",I2,"-",A5/"Model Timestep:              ",I2,"-Minute(s)"//))L");
   GlobalState& G = run.global;
@@ -1021,10 +1032,7 @@ void summary_title(Talwen& run) {
   run.units.write(
       kSummaryFile, kTitle,
       {month_name(D.IMONTH), D.IDAY, D.IYEAR, D.IHOUR, D.IMINUT, std::string_view(in1)});
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::string title = fixed_text(run.CARDS.CTEXT[i], 60);
-    run.units.write(kSummaryFile, kA60, {std::string_view(title)});
-  }
+  write_summary_titles(run);
   run.units.write(
       kSummaryFile, kStorm,
       {at(IRTAB, S.IRI), at(LSTAB, S.ILS), DURLAB[S.ILS <= 4 ? 0 : 1], run.RUNCOM.NMIN});

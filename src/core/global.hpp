@@ -85,6 +85,8 @@ std::int32_t recurrence_years(std::int32_t IRI);
 std::int32_t storm_length(std::int32_t ILS);
 std::string_view duration_label(std::int32_t ILS);
 std::string_view run_month_name(std::int32_t month);
+// The three project title lines (CTEXT 1-3, 60 columns each) to the summary report.
+void write_summary_titles(Talwen& run);
 
 void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH);
 

@@ -131,7 +131,6 @@ void storm_centre_card(QdxRun& run) {
 void summary_title(QdxRun& run) {
   static const Layout kTitle(
       R"((60X,"VARNOCK DESIGN PRECIPITATION PROGRAM"/60X,"SUMMARY OUTPUT",A10,I3,", ",I4,I3,":",I2.2/72X,"FILE: ",A10/))");
-  static const Layout kA60("(A60)");
   static const Layout kStorm(
       R"L((/"Storm Recurrence Interval:  ",I3,"-Years"/"Storm Duration:              ",I2,"-",A5/"Model Timestep:              ",I2,"-Minute(s)"//"Storm Center:  X-Coordinate = ",I7,"  Y-Coordinate = ",I7,"  (Subbasin ",A6,")"/"Storm Angle:   ",I3//))L");
   GlobalState& G = run.global;
@@ -141,10 +140,7 @@ void summary_title(QdxRun& run) {
   run.units.write(
       kSummaryFile, kTitle,
       {run_month_name(D.IMONTH), D.IDAY, D.IYEAR, D.IHOUR, D.IMINUT, std::string_view(in1)});
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::string title = fixed_text(run.CARDS.CTEXT[i], 60);
-    run.units.write(kSummaryFile, kA60, {std::string_view(title)});
-  }
+  write_summary_titles(run);
   run.units.write(
       kSummaryFile, kStorm,
       {recurrence_years(S.IRI), storm_length(S.ILS), duration_label(S.ILS), run.RUNCOM.NMIN,
