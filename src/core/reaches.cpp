@@ -61,18 +61,23 @@ Reaches::Reaches(Talwen& run, std::int32_t IOUT, std::int32_t& LINES, std::int32
 
 bool Reaches::writes() const { return writes_data_file(IOUT_); }
 
-float Reaches::length_out(float v) const {
-  if (METRIC_ == 0 && METOUT_ == 1) return v / kLength;
-  if (METRIC_ == 1 && METOUT_ == 0) return v * kLength;
+float Reaches::converted(float v, float factor) const {
+  if (METRIC_ == 0 && METOUT_ == 1) return v / factor;
+  if (METRIC_ == 1 && METOUT_ == 0) return v * factor;
   return v;
 }
 
-void Reaches::card(const Layout& layout, std::initializer_list<Value> values) {
+float Reaches::length_out(float v) const { return converted(v, kLength); }
+
+void Reaches::card(const Layout& layout, std::span<const Value> values) {
   if (!writes()) return;
   std::vector<std::string> records;
-  format_card(layout, std::span<const Value>(values.begin(), values.size()), Decimals::fit,
-              records);
+  format_card(layout, values, Decimals::fit, records);
   for (const std::string& r : records) run_.units.write(kDataFileUnit, r);
+}
+
+void Reaches::card(const Layout& layout, std::initializer_list<Value> values) {
+  card(layout, std::span<const Value>(values.begin(), values.size()));
 }
 
 void Reaches::reserve(std::int32_t k) {
@@ -147,17 +152,13 @@ void Reaches::write_table(std::string_view id, const Table& values, std::int32_t
   static const Layout kDQ(R"~(("DQ",F6.0,9F8.0))~");
   if (!writes()) return;
   const bool to_metric = METRIC_ == 0 && METOUT_ == 1;
-  const bool to_english = METRIC_ == 1 && METOUT_ == 0;
   float factor = 1.0f;
   if (id == "SA") factor = kArea;
   if (id == "SE") factor = kLength;
   if (id == "SQ" || id == "DI" || id == "DQ") factor = kFlow;
   if (id == "SV") factor = kStorage;
   Table out = values;
-  for (float& v : out) {
-    if (to_metric) v = v / factor;
-    if (to_english) v = v * factor;
-  }
+  for (float& v : out) v = converted(v, factor);
   // The first fields of the two cards decide between the variants.
   auto either_at_least = [&](float limit) { return out[0] >= limit || out[10] >= limit; };
   const bool metric_out = METOUT_ == 1;
@@ -175,10 +176,8 @@ void Reaches::write_table(std::string_view id, const Table& values, std::int32_t
   if (id == "SV") layout = !metric_out && either_at_least(10000.0f) ? &kSV_wide : &kSV;
   if (id == "DI") layout = metric_out ? &kDI_metric : &kDI;
   if (id == "DQ") layout = metric_out ? &kDQ_metric : &kDQ;
-  std::vector<Value> row(out.begin(), out.begin() + NVAL);
-  std::vector<std::string> records;
-  format_card(*layout, row, Decimals::fit, records);
-  for (const std::string& r : records) run_.units.write(kDataFileUnit, r);
+  const std::vector<Value> row(out.begin(), out.begin() + NVAL);
+  card(*layout, row);
 }
 
 Reaches::Ahead Reaches::diversion(std::string_view id, std::string& record,
@@ -240,8 +239,7 @@ void Reaches::rs_card(std::string_view record, std::source_location where) {
   require(read_rs_card(record, rs), where);
   const std::string_view type = rs.type_word;
   const bool differ = METRIC_ != METOUT_;
-  const bool to_metric = METRIC_ == 0 && METOUT_ == 1;
-  auto convert = [&](float factor) { return to_metric ? rs.value / factor : rs.value * factor; };
+  auto convert = [&](float factor) { return converted(rs.value, factor); };
   const std::string_view word = rs.type_word, fourth = rs.fourth;
   if (!differ) {
     card(kTwo, {rs.steps, word, rs.value, fourth});
@@ -364,10 +362,7 @@ void Reaches::sl_card(std::string_view record, std::source_location where) {
   SlCard sl;
   require(read_sl_card(record, sl), where);
   SL_values_ = {sl.CLEL, sl.OA, sl.OC, sl.OE};
-  float area = sl.OA;
-  if (METRIC_ == 0 && METOUT_ == 1) area = sl.OA / kOutletArea;
-  if (METRIC_ == 1 && METOUT_ == 0) area = sl.OA * kOutletArea;
-  card(kSL, {length_out(sl.CLEL), area, sl.OC, sl.OE});
+  card(kSL, {length_out(sl.CLEL), converted(sl.OA, kOutletArea), sl.OC, sl.OE});
 }
 
 void Reaches::ss_card(std::string_view record, std::source_location where) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,12 +76,16 @@ class Reaches {
 
   bool writes() const;
   bool summarises() const { return IOUT_ != 1; }
+  // A value in the output units: divided by `factor` (English units per metric unit) from
+  // English to metric, multiplied from metric to English, else as read.
+  float converted(float v, float factor) const;
   float length_out(float v) const;  // feet and metres, elevations, stations, widths
   Ahead read_table(std::string_view record, Table& values, bool keep_next, std::string* next,
                    std::source_location where);
   void write_table(std::string_view id, const Table& values, std::int32_t NVAL);
   void reserve(std::int32_t k);
   // A HEC-1 card: its fields take fewer decimals where a value would not fit.
+  void card(const Layout& layout, std::span<const Value> values);
   void card(const Layout& layout, std::initializer_list<Value> values);
   void clear();
 
