@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "areas.hpp"
 #include "header.hpp"
 #include "tables.hpp"
 #include "talwen.hpp"
@@ -47,14 +48,7 @@ template <std::size_t Kinds>
 void share_lines(Talwen& run, std::int32_t& LINES, std::int32_t METRIC,
                  const std::array<std::array<float, 18>, Kinds>& shares, const Layout& line,
                  std::string_view (*label)(std::int32_t)) {
-  const float AREA = run.SUBCOM.AREA;
-  const bool acres = run.RUNCOM.IAU == 0;
-  float area = 0.0f;
-  if (METRIC == 0) {
-    area = acres ? AREA * 640.0f : AREA;
-  } else {
-    area = acres ? AREA * 259.0f : AREA * 2.59f;
-  }
+  const float area = entered_area(run.SUBCOM.AREA, METRIC, run.RUNCOM.IAU);
   float sum = 0.0f;
   for (const auto& kind : shares)
     for (float v : kind) sum += v;

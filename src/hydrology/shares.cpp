@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "areas.hpp"
 #include "context.hpp"
 #include "tables.hpp"
 
@@ -12,11 +13,7 @@ namespace talwen {
 ShareTotals share_totals(float AREA, std::int32_t IAU, std::int32_t METRIC) {
   ShareTotals t;
   t.TOL = IAU == 0 ? 0.01f : 0.005f;
-  if (METRIC == 0) {
-    t.ATOT = IAU == 0 ? AREA * 640.0f : AREA;
-  } else {
-    t.ATOT = IAU == 0 ? AREA * 259.0f : AREA * 2.59f;
-  }
+  t.ATOT = entered_area(AREA, METRIC, IAU);
   return t;
 }
 

@@ -12,4 +12,11 @@ inline float square_miles(float area, std::int32_t METRIC, std::int32_t IAU) {
   return IAU == 0 ? area / 259.0f : area / 2.59f;
 }
 
+// The other way: an area in square miles in the entered unit, acres, square miles,
+// hectares or square kilometres by METRIC and IAU.
+inline float entered_area(float square_miles, std::int32_t METRIC, std::int32_t IAU) {
+  if (METRIC == 0) return IAU == 0 ? square_miles * 640.0f : square_miles;
+  return IAU == 0 ? square_miles * 259.0f : square_miles * 2.59f;
+}
+
 }  // namespace talwen
