@@ -8,6 +8,7 @@
 #include "forms.hpp"
 #include "iofail.hpp"
 #include "layout.hpp"
+#include "windows.hpp"
 
 namespace talwen {
 namespace {
@@ -31,6 +32,14 @@ std::string file_name(std::string_view name, std::string_view ext) {
   return fixed_text(base.substr(0, end) + "." + fixed_text(ext, kExtLength), kFileNameLength);
 }
 
+// Shows a window of FILES that names the file `shown`; returns the reply. FILES has its own
+// box character, so its windows do not depend on RUNCOM being set.
+std::string show_file_window(RunContext& run, std::string_view window, const Layout& text,
+                             std::string_view shown) {
+  static const std::string kBox(1, kBar);
+  return run.forms.show(window, text, window_values(text, kBox, {shown}));
+}
+
 }  // namespace
 
 std::string path_text(std::string_view name) {
@@ -42,10 +51,7 @@ void cannot_open_window(RunContext& run, std::string_view NAME, std::string_view
   static const Layout kCannotOpenWindow(
       R"((///////2X,A1,8X,A1,2X,"FILE """,A14,""" CANNOT BE OPENED."//2X,A1,8X,A1,2X,)"
       R"("PRESS RETURN TO CONTINUE."))");
-  static const std::string kBox(1, kBar);
-  const std::string_view box(kBox);
-  const std::string shown = printable(file_name(NAME, EXT));
-  run.forms.show(kErrorWindow, kCannotOpenWindow, {box, box, std::string_view(shown), box, box});
+  show_file_window(run, kErrorWindow, kCannotOpenWindow, printable(file_name(NAME, EXT)));
 }
 
 void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string_view STATUS,
@@ -59,9 +65,6 @@ void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string
       R"((///////2X,A1,8X,A1,2X,"FILE """,A14,""" ALREADY EXISTS."//2X,A1,8X,A1,2X,)"
       R"("ENTER NEW FILE NAME OR PRESS RETURN IF YOU WISH "/2X,A1,8X,A1,2X,)"
       R"("TO OVERWRITE THE OLD FILE: "\))");
-  // FILES has its own box character, so its windows do not depend on RUNCOM being set.
-  static const std::string kBox(1, kBar);
-  const std::string_view box(kBox);
 
   IERR = 0;
   std::string name = fixed_text(NAME, kNameLength);
@@ -97,7 +100,7 @@ void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string
         run.console.write(kNotFoundLine, {std::string_view(shown)});
         throw PlainStop(1);
       }
-      run.forms.show(kErrorWindow, kNotFoundWindow, {box, box, std::string_view(shown), box, box});
+      show_file_window(run, kErrorWindow, kNotFoundWindow, shown);
       IERR = 1;
       return;
     }
@@ -108,9 +111,7 @@ void FILES(RunContext& run, std::string& NAME, std::string_view EXT, std::string
       continue;
     }
     const std::string answer =
-        fixed_text(run.forms.show(kWarningWindow, kExistsWindow,
-                                  {box, box, std::string_view(shown), box, box, box, box}),
-                   kNameLength);
+        fixed_text(show_file_window(run, kWarningWindow, kExistsWindow, shown), kNameLength);
     if (all_blank(answer)) {
       status = OpenStatus::overwrite;
     } else {
