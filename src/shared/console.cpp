@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "iofail.hpp"
+#include "lineread.hpp"
 
 namespace talwen {
 namespace {
@@ -123,20 +124,8 @@ void Console::write_free(std::initializer_list<Value> items, std::source_locatio
 
 std::string Console::read_line(std::source_location where) {
   flush(where);
-  // A line is kept up to a bounded length and the rest of it is read past, so that memory
-  // stays flat for any input; no reply of the system is nearly that long.
-  constexpr std::size_t kMaxLine = 4096;
   std::string line;
-  std::streambuf* buffer = in_.rdbuf();
-  bool any = false;
-  for (;;) {
-    const int c = buffer == nullptr ? std::char_traits<char>::eof() : buffer->sbumpc();
-    if (c == std::char_traits<char>::eof()) break;
-    any = true;
-    if (c == '\n') break;
-    if (line.size() < kMaxLine) line.push_back(static_cast<char>(c));
-  }
-  if (!any) {
+  if (read_bounded_line(in_.rdbuf(), line).consumed == 0) {
     in_.setstate(std::ios::eofbit | std::ios::failbit);
     throw IoFailure(IoError::end_of_input, "READ", kConsoleUnit, where);
   }

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "iofail.hpp"
+#include "lineread.hpp"
 
 namespace talwen {
 
@@ -31,9 +32,6 @@ constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
 // Start offsets of the records before the position that a unit keeps for backspace.
 // Stepping back further finds the record by reading from the start of the contents.
 constexpr std::size_t kHistory = 16;
-// The longest record a read keeps; the rest of a longer line is read past, so that memory
-// stays flat for any input. Every record of the system is far shorter.
-constexpr std::size_t kMaxRecord = 4096;
 
 // A failure inside a unit's contents; the unit turns it into an IoFailure that names the
 // operation and the caller.
@@ -283,20 +281,7 @@ void FileStore::seek(std::uint64_t pos) {
 std::optional<std::uint64_t> FileStore::read_at(std::uint64_t pos, std::string& record) {
   finish_writing();
   seek(pos);
-  record.clear();
-  std::streambuf* buffer = in_.rdbuf();
-  std::uint64_t consumed = 0;
-  bool has_line_end = false;
-  for (;;) {
-    const int c = buffer->sbumpc();
-    if (c == std::char_traits<char>::eof()) break;
-    ++consumed;
-    if (c == '\n') {
-      has_line_end = true;
-      break;
-    }
-    if (record.size() < kMaxRecord) record.push_back(static_cast<char>(c));
-  }
+  const auto [consumed, has_line_end] = read_bounded_line(in_.rdbuf(), record);
   if (consumed == 0) {  // nothing left to read
     in_at_ = kUnknown;
     return std::nullopt;
