@@ -30,6 +30,14 @@ void take_date_and_time(RunContext& run) {
   run.PAGE.IPAGE = 0;
 }
 
+// Units 6, 7 and 8 and PREVPI after a menu choice.
+void close_after_choice(RunContext& run) {
+  run.units.close(6);
+  run.units.close(7);
+  run.units.close(8);
+  run.PREVPI.fill(0.0f);
+}
+
 // Closing screen: BANNER2.SCR; "RECOVER,JUNK" only after the accept key.
 void closing_screen(RunContext& run) {
   run.forms.use("BANNER2.SCR");
@@ -102,11 +110,8 @@ void CONTROL(Talwen& run, const std::vector<std::string>& args) {
     if (OP == 1 || OP == 2) GLOBAL(run, MODE, IBATCH);
     if (OP == 3) LAGTIME(run);
 
-    run.units.close(6);
-    run.units.close(7);
-    run.units.close(8);
+    close_after_choice(run);
     MODE = 0;
-    run.PREVPI.fill(0.0f);
 
     if (IBATCH == 1) return;
   }

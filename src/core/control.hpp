@@ -27,6 +27,9 @@ void CONTROL(Talwen& run, const std::vector<std::string>& args);
 bool start_forms(RunContext& run, std::string_view library);
 // Takes the run date and time into DATTIM and clears the page flag.
 void take_date_and_time(RunContext& run);
+// After every menu choice but the end: units 6, 7 and 8 closed (a unit that is not open is
+// left as it is) and the previous subbasin's pattern PREVPI cleared.
+void close_after_choice(RunContext& run);
 // Closing screen: BANNER2.SCR; "RECOVER,JUNK" only after the accept key.
 void closing_screen(RunContext& run);
 // Runs `program` and turns the endings of a run (input/output failure, plain stop) into

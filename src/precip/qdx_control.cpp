@@ -25,11 +25,8 @@ void CONTROL(QdxRun& run) {
     if (OP == 3) break;
     if (OP == 2) MODE = 1;
     if (OP == 1 || OP == 2) GLOBAL(run, MODE, IBATCH);
-    run.units.close(6);
-    run.units.close(7);
-    run.units.close(8);
+    close_after_choice(run);
     MODE = 0;
-    run.PREVPI.fill(0.0f);
   }
   closing_screen(run);
 }
