@@ -299,7 +299,9 @@ Result convert_lc_head(Renvex& run, const Card& card) {
   return Result::done;
 }
 
-// "*LC" reach record: the whole-number depth or width and flow become reals.
+// "*LC" reach record: the whole-number depth or width and flow become reals. The slope is
+// written as the current writer writes it: three decimals, or four when the old card has a
+// nonzero fourth, so that the conversion never changes a slope.
 Result convert_lc_reach(Renvex& run, const Card& card) {
   static const Layout kOld(R"((4X,I3,9X,A1,5X,F9.0,5X,F5.0,7X,I3,5X,I4,5X,F5.0))");
   LcReach r;
