@@ -70,10 +70,7 @@ float Reaches::converted(float v, float factor) const {
 float Reaches::length_out(float v) const { return converted(v, kLength); }
 
 void Reaches::card(const Layout& layout, std::span<const Value> values) {
-  if (!writes()) return;
-  std::vector<std::string> records;
-  format_card(layout, values, Decimals::fit, records);
-  for (const std::string& r : records) run_.units.write(kDataFileUnit, r);
+  if (writes()) write_card(run_.units, kDataFileUnit, layout, values, Decimals::fit);
 }
 
 void Reaches::card(const Layout& layout, std::initializer_list<Value> values) {

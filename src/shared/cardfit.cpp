@@ -124,4 +124,11 @@ bool format_card(const Layout& layout, std::span<const Value> values, Decimals r
   return all_fit;
 }
 
+void write_card(UnitTable& units, std::int32_t unit, const Layout& layout,
+                std::span<const Value> values, Decimals rule, std::source_location where) {
+  std::vector<std::string> records;
+  format_card(layout, values, rule, records);
+  for (const std::string& r : records) units.write(unit, r, where);
+}
+
 }  // namespace talwen

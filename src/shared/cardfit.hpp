@@ -4,11 +4,13 @@
 // must never carry asterisks). Used by the record writers of routing reaches and by INTER.
 #pragma once
 
+#include <source_location>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "layout.hpp"
+#include "units.hpp"
 
 namespace talwen {
 
@@ -23,5 +25,10 @@ enum class Decimals {
 // not fit its columns even so (its field then holds asterisks).
 bool format_card(const Layout& layout, std::span<const Value> values, Decimals rule,
                  std::vector<std::string>& records);
+
+// The records of format_card written to `unit`.
+void write_card(UnitTable& units, std::int32_t unit, const Layout& layout,
+                std::span<const Value> values, Decimals rule,
+                std::source_location where = std::source_location::current());
 
 }  // namespace talwen

@@ -332,9 +332,7 @@ bool compose_holding(const Layout& layout, std::span<const Value> values,
 
 void write_holding(UnitTable& units, std::int32_t unit, const Layout& layout,
                    std::span<const Value> values, std::source_location where) {
-  std::vector<std::string> records;
-  compose_holding(layout, values, records);
-  for (const std::string& r : records) units.write(unit, r, where);
+  write_card(units, unit, layout, values, Decimals::hold, where);
 }
 
 bool fits_holding(const Layout& layout, std::span<const Value> values) {
