@@ -27,6 +27,11 @@ constexpr std::size_t kRows = 20;  // storage table rows: 1-10 first page, 11-20
 
 enum class Outcome { written, back };
 
+// Table rows from+1 to from+10 of a column: one page, or one card.
+std::span<const float, 10> page_rows(const std::array<float, kRows>& column, std::size_t from) {
+  return std::span<const float, 10>(column.data() + from, 10);
+}
+
 float column_sum(const std::array<float, kRows>& column, std::size_t from) {
   float sum = 0.0f;
   for (std::size_t i = from; i < from + 10; ++i) sum += column[i];
@@ -188,10 +193,10 @@ class Entry {
 
   // True when every card of the page fits its columns; else the window.
   bool puls_page_fits(const PulsTable& t, std::size_t from, bool volumes) {
-    const std::span<const float, 10> V(t.V.data() + from, 10);
-    const std::span<const float, 10> SAREA(t.SAREA.data() + from, 10);
-    const std::span<const float, 10> SELEV(t.SELEV.data() + from, 10);
-    const std::span<const float, 10> Q(t.Q.data() + from, 10);
+    const std::span<const float, 10> V = page_rows(t.V, from);
+    const std::span<const float, 10> SAREA = page_rows(t.SAREA, from);
+    const std::span<const float, 10> SELEV = page_rows(t.SELEV, from);
+    const std::span<const float, 10> Q = page_rows(t.Q, from);
     const std::string row = std::to_string(from + 1);
     if (volumes && !table_card_fits(puls_volume_card(V[0]), V)) {
       does_not_fit("A STORAGE VOLUME FROM ROW " + row, "SV");
@@ -271,21 +276,20 @@ class Entry {
     const RsRecord rs{L, VEL, NS, blanks(2)};
     write_rs_record(u, kIntermediateUnit, rs, metric_ ? 1 : 0, run_.RUNCOM.ILU);
     const bool two = more(MORE);
-    auto rows = [](const std::array<float, kRows>& column, std::size_t from) {
-      return std::span<const float, 10>(column.data() + from, 10);
-    };
     if (volumes_) {
-      write_table_card(u, kIntermediateUnit, puls_volume_card(t.V[0]), rows(t.V, 0));
-      if (two) write_table_card(u, kIntermediateUnit, puls_volume_card(t.V[10]), rows(t.V, 10));
+      write_table_card(u, kIntermediateUnit, puls_volume_card(t.V[0]), page_rows(t.V, 0));
+      if (two)
+        write_table_card(u, kIntermediateUnit, puls_volume_card(t.V[10]), page_rows(t.V, 10));
     } else {
-      write_table_card(u, kIntermediateUnit, TableCard::SA, rows(t.SAREA, 0));
-      if (two) write_table_card(u, kIntermediateUnit, TableCard::SA, rows(t.SAREA, 10));
-      write_table_card(u, kIntermediateUnit, TableCard::SE, rows(t.SELEV, 0));
-      if (two) write_table_card(u, kIntermediateUnit, TableCard::SE, rows(t.SELEV, 10));
+      write_table_card(u, kIntermediateUnit, TableCard::SA, page_rows(t.SAREA, 0));
+      if (two) write_table_card(u, kIntermediateUnit, TableCard::SA, page_rows(t.SAREA, 10));
+      write_table_card(u, kIntermediateUnit, TableCard::SE, page_rows(t.SELEV, 0));
+      if (two) write_table_card(u, kIntermediateUnit, TableCard::SE, page_rows(t.SELEV, 10));
     }
     const std::int32_t m = metric_ ? 1 : 0;
-    write_table_card(u, kIntermediateUnit, puls_discharge_card(t.Q[0], m), rows(t.Q, 0));
-    if (two) write_table_card(u, kIntermediateUnit, puls_discharge_card(t.Q[10], m), rows(t.Q, 10));
+    write_table_card(u, kIntermediateUnit, puls_discharge_card(t.Q[0], m), page_rows(t.Q, 0));
+    if (two)
+      write_table_card(u, kIntermediateUnit, puls_discharge_card(t.Q[10], m), page_rows(t.Q, 10));
     return Outcome::written;
   }
 
@@ -470,9 +474,6 @@ class Entry {
     SlCard sl;
     SsCard ss;
     std::string MORE = blanks(1);
-    auto rows = [](const std::array<float, kRows>& column, std::size_t from) {
-      return std::span<const float, 10>(column.data() + from, 10);
-    };
     auto recover_rows = [&](std::size_t from) {
       for (std::int32_t i = 1; i <= 10; ++i) {
         const std::size_t k = from + static_cast<std::size_t>(i - 1);
@@ -481,7 +482,7 @@ class Entry {
       }
     };
     auto fits = [&](std::size_t from) {
-      if (!table_card_fits(TableCard::SV, rows(VOL, from))) {
+      if (!table_card_fits(TableCard::SV, page_rows(VOL, from))) {
         does_not_fit("A STORAGE VOLUME FROM ROW " + std::to_string(from + 1), "SV");
         return false;
       }
@@ -525,10 +526,10 @@ class Entry {
     head_cards();
     UnitTable& u = run_.units;
     write_rs_card(u, kIntermediateUnit);
-    write_table_card(u, kIntermediateUnit, TableCard::SV, rows(VOL, 0));
-    if (more(MORE)) write_table_card(u, kIntermediateUnit, TableCard::SV, rows(VOL, 10));
-    write_table_card(u, kIntermediateUnit, TableCard::SE, rows(EL, 0));
-    if (more(MORE)) write_table_card(u, kIntermediateUnit, TableCard::SE, rows(EL, 10));
+    write_table_card(u, kIntermediateUnit, TableCard::SV, page_rows(VOL, 0));
+    if (more(MORE)) write_table_card(u, kIntermediateUnit, TableCard::SV, page_rows(VOL, 10));
+    write_table_card(u, kIntermediateUnit, TableCard::SE, page_rows(EL, 0));
+    if (more(MORE)) write_table_card(u, kIntermediateUnit, TableCard::SE, page_rows(EL, 10));
     write_sl_card(u, kIntermediateUnit, sl);
     write_ss_card(u, kIntermediateUnit, ss);
     return Outcome::written;
