@@ -56,8 +56,7 @@ class Entry {
       if (forms_.screen() != kAcceptKey) {
         forms_.use("NOP.SCR");
         if (forms_.screen() != kAcceptKey) continue;
-        static const Layout kI1("(I1)");
-        forms_.recover("NOP", kI1, &run_.RUNCOM.NOP);
+        recover_nop();
         return;
       }
       static const Layout kI1("(I1)");
