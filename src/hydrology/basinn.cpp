@@ -22,11 +22,7 @@ constexpr Table2<2, 18> BNTAB = {
       {0.067f, 0.070f, 0.071f, 0.072f, 0.073f, 0.074f, 0.076f, 0.080f, 0.084f, 0.088f, 0.090f,
        0.093f, 0.096f, 0.100f, 0.110f, 0.115f, 0.120f, 0.150f}}}};
 
-using Shares = std::array<std::array<float, 18>, 2>;
-
-float& share(Shares& BNSHR, std::int32_t J, std::int32_t I) {
-  return BNSHR[static_cast<std::size_t>(J - 1)][static_cast<std::size_t>(I - 1)];
-}
+using Shares = ShareTable<2>;
 
 // SUM of the 36 shares and the basin n weighted by them, summed condition by condition
 // (developed, then natural), classes 1 to 12 and then 13 to 18: the n values of classes 1
@@ -49,19 +45,6 @@ float basin_n(Shares& BNSHR, std::int32_t IRI, float& SUM) {
     }
   }
   return SUM == 0.0f ? 0.0f : weighted / SUM;
-}
-
-// The "*LN" land-use records hold the area as F8.3; true when every share's area fits.
-bool areas_fit(Shares& BNSHR, float SUM, const ShareTotals& totals, ShareConvention accepted) {
-  static const Layout kArea("(F8.3)");
-  const RecordFactors f = record_factors(SUM, totals.ATOT, kLandUseRecordTolerance, accepted);
-  for (std::int32_t I = 1; I <= 18; ++I) {
-    for (std::int32_t J = 1; J <= 2; ++J) {
-      const float x = share(BNSHR, J, I);
-      if (x != 0.0f && !fits_field(kArea, x * f.area)) return false;
-    }
-  }
-  return true;
 }
 
 void enter(RunContext& run, float& BN, std::string_view SID, Shares& BNSHR, std::int32_t IAU,
@@ -90,7 +73,8 @@ void enter(RunContext& run, float& BN, std::string_view SID, Shares& BNSHR, std:
       show_sum_error(run, totals, SUM, IAU, METRIC);
       continue;
     }
-    if (for_records && !areas_fit(BNSHR, SUM, totals, accepted)) {
+    if (for_records &&
+        !areas_fit(BNSHR, record_factors(SUM, totals.ATOT, kLandUseRecordTolerance, accepted))) {
       show_area_refusal(run, IAU, METRIC);
       continue;
     }

@@ -31,11 +31,7 @@ constexpr Table2<3, 18> FINF = {
       {0.04f, 0.05f, 0.052f, 0.055f, 0.057f, 0.06f, 0.07f, 0.07f, 0.07f, 0.07f, 0.07f, 0.07f, 0.07f,
        0.07f, 0.07f, 0.07f, 0.08f, 0.12f}}}};
 
-using Shares = std::array<std::array<float, 18>, 3>;
-
-float& share(Shares& LUSHR, std::int32_t J, std::int32_t I) {
-  return LUSHR[static_cast<std::size_t>(J - 1)][static_cast<std::size_t>(I - 1)];
-}
+using Shares = ShareTable<3>;
 
 struct Sums {
   float SUM = 0;
@@ -109,18 +105,6 @@ bool result_window(RunContext& run, float SIR, std::int32_t METRIC) {
     reply = show_window(run, kMessageWindow, kNeither);
   }
   return fixed_text(reply, 4) == "1   ";
-}
-
-// The "*I" area field holds F8.3; true when every record's area fits it.
-bool areas_fit(Shares& LUSHR, const RecordFactors& f) {
-  static const Layout kArea("(F8.3)");
-  for (std::int32_t I = 1; I <= 18; ++I) {
-    for (std::int32_t J = 1; J <= 3; ++J) {
-      const float x = share(LUSHR, J, I);
-      if (x != 0.0f && !fits_field(kArea, x * f.area)) return false;
-    }
-  }
-  return true;
 }
 
 // The "LU" record holds the loss rate and the percent impervious as F8.2: averages that do

@@ -2,9 +2,11 @@
 // percentages (sum 100) or areas in the entry units (sum = the subbasin area in acres,
 // square miles, hectares or square kilometres). The sum check, its error window, the
 // factors that turn shares into the areas and percentages of the land-use records, and the
-// window-value helper of the lag and loss windows. Used by II, BASINN and LAG.
+// check that those areas fit their record field. Used by II, BASINN and LAG.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
@@ -52,5 +54,28 @@ inline constexpr float kLandUseRecordTolerance = 0.005f;
 // The error window that refuses shares whose record areas would not fit the intermediate
 // file's F8.3 field (entry mode), with its reply.
 void show_area_refusal(RunContext& run, std::int32_t IAU, std::int32_t METRIC);
+
+// Shares of a subbasin by row (soil group or drainage condition) and land-use class 1..18.
+template <std::size_t Rows>
+using ShareTable = std::array<std::array<float, 18>, Rows>;
+
+// The share of row J and class I, both counted from 1.
+template <std::size_t Rows>
+float& share(ShareTable<Rows>& shares, std::int32_t J, std::int32_t I) {
+  return shares[static_cast<std::size_t>(J - 1)][static_cast<std::size_t>(I - 1)];
+}
+
+// The land-use records hold the area as F8.3; true when every nonzero share's area fits.
+template <std::size_t Rows>
+bool areas_fit(ShareTable<Rows>& shares, const RecordFactors& f) {
+  static const Layout kArea("(F8.3)");
+  for (std::int32_t I = 1; I <= 18; ++I) {
+    for (std::int32_t J = 1; J <= static_cast<std::int32_t>(Rows); ++J) {
+      const float x = share(shares, J, I);
+      if (x != 0.0f && !fits_field(kArea, x * f.area)) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace talwen
