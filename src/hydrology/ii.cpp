@@ -104,7 +104,7 @@ bool result_window(RunContext& run, float SIR, std::int32_t METRIC) {
   } else {
     reply = show_window(run, kMessageWindow, kNeither);
   }
-  return fixed_text(reply, 4) == "1   ";
+  return redo_alone(reply);
 }
 
 // The "LU" record holds the loss rate and the percent impervious as F8.2: averages that do

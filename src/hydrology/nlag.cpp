@@ -52,11 +52,9 @@ void interval_error(const Call& c, std::int32_t I) {
   show_window(c.run, kErrorWindow, kText, {I});
 }
 
-// The result window; true when the user asks for a redo ("1" alone in the reply's first
-// four characters).
+// The result window; true when the user asks for a redo with "1" alone.
 bool result_asks_redo(const Call& c, const Layout& text, float hours, std::int32_t minutes) {
-  const std::string reply = show_window(c.run, kMessageWindow, text, {hours, minutes});
-  return fixed_text(reply, 4) == "1   ";
+  return redo_alone(show_window(c.run, kMessageWindow, text, {hours, minutes}));
 }
 
 // Writes a group of lines to the summary file after the page rule for their number.

@@ -28,4 +28,8 @@ std::string show_window(RunContext& run, std::string_view window, const Layout& 
 // True when a window reply asks for a redo: its first character is "1".
 inline bool redo_reply(std::string_view reply) { return !reply.empty() && reply.front() == '1'; }
 
+// True when a window reply asks for a redo with "1" alone: its first four characters,
+// filled with blanks, are "1" and three blanks.
+inline bool redo_alone(std::string_view reply) { return fixed_text(reply, 4) == "1   "; }
+
 }  // namespace talwen
