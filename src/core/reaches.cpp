@@ -83,8 +83,8 @@ void Reaches::reserve(std::int32_t k) {
 
 // ---- Tables ------------------------------------------------------------------------
 
-Reaches::Ahead Reaches::read_table(std::string_view record, Table& values, bool keep_next,
-                                   std::string* next, std::source_location where) {
+Reaches::Ahead Reaches::read_table(std::string_view record, Table& values, std::string* next,
+                                   std::source_location where) {
   std::array<float, 10> part{};
   require(read_table_card(record, part), where);
   std::copy(part.begin(), part.end(), values.begin());
@@ -98,11 +98,11 @@ Reaches::Ahead Reaches::read_table(std::string_view record, Table& values, bool 
     require(read_table_card(following, part), where);
     std::copy(part.begin(), part.end(), values.begin() + 10);
     NVAL_ = count_values(values, 10);
-    if (keep_next && next != nullptr) *next = following;
+    if (next != nullptr) *next = following;
     return Ahead::none;
   }
   NVAL_ = count_values(values, 0);
-  if (keep_next && next != nullptr) {
+  if (next != nullptr) {
     *next = following;
     return Ahead::card;
   }
@@ -128,7 +128,7 @@ Reaches::Ahead Reaches::table(std::string_view id, std::string_view record,
     values = &SV_values_;
   }
   *values = Table{};
-  const Ahead ahead = read_table(record, *values, false, nullptr, where);
+  const Ahead ahead = read_table(record, *values, nullptr, where);
   if (ahead == Ahead::end_of_file) return ahead;
   write_table(id, *values, NVAL_);
   return ahead;
@@ -183,7 +183,7 @@ Reaches::Ahead Reaches::diversion(std::string_view id, std::string& record,
   (id == "DI" ? DI_ : DQ_) = true;
   values = Table{};
   const std::string own(record.substr(0, 2));
-  const Ahead ahead = read_table(std::string(record), values, true, &record, where);
+  const Ahead ahead = read_table(std::string(record), values, &record, where);
   if (ahead == Ahead::end_of_file) return ahead;
   write_table(own, values, NVAL_);
   return ahead;

@@ -80,7 +80,10 @@ class Reaches {
   // English to metric, multiplied from metric to English, else as read.
   float converted(float v, float factor) const;
   float length_out(float v) const;  // feet and metres, elevations, stations, widths
-  Ahead read_table(std::string_view record, Table& values, bool keep_next, std::string* next,
+  // Reads a table of one or two cards. With `next`, the card read after the first card is
+  // kept there (Ahead::card when it is not part of the table); without, such a card is
+  // stepped back over, for the card loop to read.
+  Ahead read_table(std::string_view record, Table& values, std::string* next,
                    std::source_location where);
   void write_table(std::string_view id, const Table& values, std::int32_t NVAL);
   void reserve(std::int32_t k);
