@@ -575,6 +575,28 @@ TEST(NlagTravel, SummaryTableLengthsInWholeFeetOrMetres) {
   }
 }
 
+// Only the type letters "c", "r" and "t" are raised; any other letter is a trapezoidal
+// channel and keeps its case in the summary table.
+TEST(NlagTravel, SummaryTableKeepsOtherTypeLettersAsEntered) {
+  const struct { const char *TY, *shown; } cases[] = {{"t", "T"}, {"x", "x"}, {"X", "X"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.TY);
+    TempDir dir;
+    Lag lag(dir);
+    FirstPage page;
+    page.LU = "c";
+    page.LG = "500.";
+    page.SG = "0.01";
+    page.rows = {{c.TY, "1000.", "0.005", "4.", "", "0.035"}};
+    lag.call("C", page.replies() + "\n");
+    const std::string file = lag.file();
+    const std::size_t table = file.find("\r\n") + 2;
+    EXPECT_EQ(file.substr(table, file.find("\r\n", table) - table),
+              std::string(40, ' ') + "c" + std::string(14, ' ') + "0.0000      500  0.0100  " +
+                  c.shown + "  0.035    1000  0.005    4.0");
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Travel-time method: the times of the equations as the calculator sums them.
 

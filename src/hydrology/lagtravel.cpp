@@ -110,13 +110,6 @@ const Layout& incomplete_block() {
 
 std::size_t at(std::int32_t row) { return static_cast<std::size_t>(row - 1); }
 
-// A lower-case letter among `letters` becomes upper case.
-void raise_case(std::string& code, std::string_view letters) {
-  if (code.size() == 1 && letters.find(code[0]) != std::string_view::npos) {
-    code[0] = static_cast<char>(code[0] - 'a' + 'A');
-  }
-}
-
 // The travel-time data of one subbasin as they are checked and computed: the working
 // values of every row, the rows of the pages so far and the list of reaches to compute.
 class TravelTime {

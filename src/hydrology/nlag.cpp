@@ -194,14 +194,6 @@ struct FirstPage {
   float SO = 0, LG = 0, SG = 0, SS = 0;
 };
 
-std::string upper(std::string_view letter) {
-  std::string s(letter);
-  for (char& ch : s) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return s;
-}
-
 // Fetches rows first..first+count-1 (0-based) from the page's table rows 1..count.
 void fetch_rows(const Call& c, Reaches& r, std::int32_t first, std::int32_t count) {
   static const Layout kA1("(A1)");
@@ -225,12 +217,12 @@ void fetch_rows(const Call& c, Reaches& r, std::int32_t first, std::int32_t coun
   }
 }
 
-// Type letter in upper case, regional flow estimate, working values and the two flags of
-// rows first..end-1.
+// Type letters "c", "r", "t" in upper case, regional flow estimate, working values and the two
+// flags of rows first..end-1.
 void prepare_rows(const Call& c, Reaches& r, std::int32_t IRI, std::int32_t first,
                   std::int32_t end) {
   for (auto j = static_cast<std::size_t>(first); j < static_cast<std::size_t>(end); ++j) {
-    r.TY[j] = upper(r.TY[j]);
+    raise_case(r.TY[j], "crt");
     // An area of 0 or less gives no estimate: the row then has neither diameter nor flow.
     if (r.D[j] == 0.0f && r.Q[j] == 0.0f && r.L[j] != 0.0f && r.S[j] != 0.0f &&
         is_reach_type(r.TY[j]) && c.AREA > 0.0f) {
@@ -411,7 +403,9 @@ void travel_time_lag(const Call& c, std::int32_t& LAGM) {
     float TOV = 0;
     if (!no_overland) {
       bool converged = true;
-      TOV = overland_time(upper(page.LU), page.SO, IRI, converged);
+      std::string code = page.LU;
+      raise_case(code, "cr");
+      TOV = overland_time(code, page.SO, IRI, converged);
       if (!converged) show_window(run, kWarningWindow, kOverlandWarning);
     }
     const float TGUT = partial_gutter ? 0.0f : gutter_time(LGft, page.SG);

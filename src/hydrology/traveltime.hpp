@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace talwen {
@@ -17,6 +18,14 @@ inline constexpr std::int32_t kTravelIterations = 20;
 inline constexpr float kOverlandFallback = 12.0f;
 // Manning n of a trapezoidal channel whose n iteration does not converge.
 inline constexpr float kTrapezoidalFallbackN = 0.04f;
+
+// A one-letter code that is a lower-case letter among `letters` becomes upper case; other
+// codes stay as entered.
+inline void raise_case(std::string& code, std::string_view letters) {
+  if (code.size() == 1 && letters.find(code[0]) != std::string_view::npos) {
+    code[0] = static_cast<char>(code[0] - 'a' + 'A');
+  }
+}
 
 // Regional flow estimate in whole cubic feet per second for an area in square miles.
 std::int32_t regional_flow(std::int32_t IRI, float AREA);
