@@ -694,6 +694,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "*  BY THIS PREPROCESSOR.", "* ",
                                "*  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO  5-MINUTES.", "* "},
                               5.0f / 60.0f},
+                      LagCase{"FourMinutesBelowTheMinimum",
+                              " 0.07",
+                              1,
+                              {"* ", "*  SUBBASIN LAG OF   4-MINUTES IS LESS THAN THE MINIMUM",
+                               "*  LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION",
+                               "*  BY THIS PREPROCESSOR.", "* ",
+                               "*  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO  5-MINUTES.", "* "},
+                              5.0f / 60.0f},
+                      // 0.08 hours, the minimum as entry stores it, rounds to 5 minutes: it
+                      // is raised to 5 minutes without a block or a warning.
+                      LagCase{"RoundsToTheMinimum", " 0.08", 1, {}, 5.0f / 60.0f},
                       LagCase{"AboveTheMaximum",
                               " 1.60",
                               2,

@@ -100,6 +100,31 @@ TEST(LagCompute, IncompleteDataGivesItsBlockAndTheMinimumLag) {
   }
 }
 
+// A computed lag below the minimum is raised to it; the block is left out when its whole
+// minutes already reach the minimum.
+TEST(LagCompute, LagJustBelowTheMinimum) {
+  const std::string four_minutes =
+      crlf({"* ", "*  SUBBASIN LAG OF   4-MINUTES IS LESS THAN THE MINIMUM",
+            "*  LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION", "*  BY THIS PREPROCESSOR.",
+            "* ", "*  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO  5-MINUTES.", "* "});
+  const struct {
+    const char* what;
+    float CL, BN;
+    std::string block;
+  } cases[] = {
+      {"4.7 minutes", 1.6f, 0.005f, ""},
+      {"4.1 minutes", 2.0f, 0.004f, four_minutes},
+  };
+  for (const auto& c : cases) {
+    HydrologyRun h;
+    basin_n_data(h, c.CL, 1.0f, 0.01f, c.BN);
+    compute_lag(h);
+    EXPECT_FLOAT_EQ(h.run.SUBCOM.TLAG, 5.0f / 60.0f) << c.what;
+    EXPECT_EQ(h.IWARN, c.block.empty() ? 0 : 1) << c.what;
+    EXPECT_EQ(h.dat_file(), c.block) << c.what;
+  }
+}
+
 TEST(LagCompute, WithoutADataFileNoBlockIsWrittenAndNoWarningSet) {
   HydrologyRun h;
   basin_n_data(h, 2.0f, 0.0f, 0.0f, 0.05f);  // incomplete
@@ -178,11 +203,14 @@ TEST(LagLimits, RulesInComputeMode) {
     std::string block;
   } cases[] = {
       {"0.05 hours", 0.05f, LongLag::kept, 5.0f / 60.0f, kShortBlock35},
-      {"4.7 minutes", 4.7f / 60.0f, LongLag::kept, 5.0f / 60.0f,
-       crlf({"* ", "*  SUBBASIN LAG OF   5-MINUTES IS LESS THAN THE MINIMUM",
+      {"4 minutes", 4.0f / 60.0f, LongLag::kept, 5.0f / 60.0f,
+       crlf({"* ", "*  SUBBASIN LAG OF   4-MINUTES IS LESS THAN THE MINIMUM",
              "*  LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION",
              "*  BY THIS PREPROCESSOR.", "* ",
              "*  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO  5-MINUTES.", "* "})},
+      // Whole minutes that reach the minimum: raised without a block or a warning.
+      {"4.7 minutes", 4.7f / 60.0f, LongLag::kept, 5.0f / 60.0f, ""},
+      {"0.08 hours, the minimum as the *S record holds it", 0.08f, LongLag::kept, 5.0f / 60.0f, ""},
       {"exactly the minimum", 5.0f / 60.0f, LongLag::kept, 5.0f / 60.0f, ""},
       {"exactly the maximum", 1.5f, LongLag::capped, 1.5f, ""},
       {"basin-n lag above the maximum", 2.5f, LongLag::kept, 2.5f, long_block(" 2.50")},
@@ -209,7 +237,10 @@ TEST(LagLimits, RulesInEntryModeShowTheirWindowsAndSetAdj) {
     std::string shown;
   } cases[] = {
       {"0.05 hours", 0.05f, LongLag::kept, 5.0f / 60.0f, short_window("  3", " 5")},
-      {"4.7 minutes", 4.7f / 60.0f, LongLag::kept, 5.0f / 60.0f, short_window("  5", " 5")},
+      {"4 minutes", 4.0f / 60.0f, LongLag::kept, 5.0f / 60.0f, short_window("  4", " 5")},
+      // Whole minutes that reach the minimum: raised without a window, still an adjustment.
+      {"4.7 minutes", 4.7f / 60.0f, LongLag::kept, 5.0f / 60.0f, ""},
+      {"0.08 hours", 0.08f, LongLag::kept, 5.0f / 60.0f, ""},
       {"basin-n lag above the maximum", 2.5f, LongLag::kept, 2.5f, long_window(" 2.50")},
       {"travel-time lag above the maximum", 2.5f, LongLag::capped, 1.5f, long_window(" 2.50")},
   };
@@ -323,6 +354,16 @@ TEST(LagEntry, LagBelowTheMinimumWritesTheSRecordAlone) {
   enter_lag(h);
   EXPECT_EQ(h.console(),
             method_form() + basin_n_form() + lag_result("   0.05") + short_window("  3", " 5"));
+  EXPECT_EQ(h.int_file(), crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.08-HOURS"}));
+  EXPECT_FLOAT_EQ(h.run.SUBCOM.TLAG, 5.0f / 60.0f);
+}
+
+// A computed lag of 4.7 minutes rounds to the minimum: raised without a window, and the
+// "*S" record alone holds it, as after any raise.
+TEST(LagEntry, LagRoundingToTheMinimumIsRaisedWithoutAWindow) {
+  HydrologyRun h("FK0\nN\n" + basin_n_values("1.6", "1.0", "0.01", "0.005") + "\n");
+  enter_lag(h);
+  EXPECT_EQ(h.console(), method_form() + basin_n_form() + lag_result("   0.08"));
   EXPECT_EQ(h.int_file(), crlf({"*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.08-HOURS"}));
   EXPECT_FLOAT_EQ(h.run.SUBCOM.TLAG, 5.0f / 60.0f);
 }

@@ -409,20 +409,32 @@ TEST(SbasinEntry, AreaRequiredForMultipleBasinsTotalAreaForASingleBasin) {
   EXPECT_EQ(single.run.PREVPI[0], 0.0f);  // cleared at every call of a single-basin run
 }
 
+// A typed lag below the minimum is set to it; the window names the lag in whole minutes
+// unless those already reach the minimum (0.08 hours, as the "*S" record holds 5 minutes).
 TEST(SbasinEntry, LagBelowTheMinimumIsSetToIt) {
-  Form f;
-  f.LAG = "0.04";
-  Entry e(f.replies() + "\n");
-  EXPECT_EQ(e.call(), crlf({"KKSUB1  ", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.08-HOURS",
-                            "BA 1.00000", "LU  0.10    0.30   45.00"}));
-  EXPECT_EQ(e.out.str(),
-            commands({"USE,SBASIN.SCR", "SCREEN,*"}) + kRecoverAll +
-                window("BLANKW.SCR", {"SUBBASIN LAG OF   2-MINUTES IS LESS THAN THE MINIMUM",
-                                      "LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION",
-                                      "BY THIS PREPROCESSOR.", "",
-                                      "LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO  5-MINUTES.", "",
-                                      "PRESS RETURN TO CONTINUE."}));
-  EXPECT_EQ(e.run.SUBCOM.TLAG, 5.0f / 60.0f);
+  const struct {
+    const char* LAG;
+    const char* minutes;  // nullptr: raised without a window
+  } cases[] = {{"0.04", "  2"}, {"0.07", "  4"}, {"0.08", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.LAG);
+    Form f;
+    f.LAG = c.LAG;
+    Entry e(f.replies() + (c.minutes != nullptr ? "\n" : ""));
+    EXPECT_EQ(e.call(), crlf({"KKSUB1  ", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.08-HOURS",
+                              "BA 1.00000", "LU  0.10    0.30   45.00"}));
+    const std::string shown =
+        c.minutes == nullptr
+            ? std::string()
+            : window("BLANKW.SCR", {"SUBBASIN LAG OF " + std::string(c.minutes) +
+                                        "-MINUTES IS LESS THAN THE MINIMUM",
+                                    "LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION",
+                                    "BY THIS PREPROCESSOR.", "",
+                                    "LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO  5-MINUTES.", "",
+                                    "PRESS RETURN TO CONTINUE."});
+    EXPECT_EQ(e.out.str(), commands({"USE,SBASIN.SCR", "SCREEN,*"}) + kRecoverAll + shown);
+    EXPECT_EQ(e.run.SUBCOM.TLAG, 5.0f / 60.0f);
+  }
 }
 
 TEST(SbasinEntry, LagAboveTheMaximumIsReportedAndKept) {

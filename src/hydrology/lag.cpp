@@ -21,10 +21,15 @@ namespace {
 
 constexpr std::int32_t kIntermediateFile = 7;
 
-// The lag rules' windows (entry mode) and blocks (compute mode).
+// The lag rules' windows (entry mode) and blocks (compute mode). A lag just short of the
+// minimum whose whole minutes, as the message would print them, already reach it is raised
+// without a message: "LAG OF  5-MINUTES ... SET TO  5-MINUTES" tells the user nothing, and
+// such a lag is what the "*S" record's two decimals give back for the minimum itself.
 void minimum_rule(RunContext& run, std::int32_t MODE, std::int32_t MINLAG, std::int32_t& IWARN,
                   std::int32_t IOUT) {
   const std::int32_t minutes = whole(run.SUBCOM.TLAG * 60.0f + 0.5f);
+  run.SUBCOM.TLAG = static_cast<float>(MINLAG) / 60.0f;
+  if (minutes >= MINLAG) return;
   if (MODE != 1) {
     static const Layout kWindow(
         R"((///////2X,A1,8X,A1,"  SUBBASIN LAG OF ",I3,"-MINUTES IS LESS THAN THE MINIMUM"/2X,A1,8X,A1,"  LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION"/2X,A1,8X,A1,"  BY THIS PREPROCESSOR."//2X,A1,8X,A1,"  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO ",I2,"-MINUTES."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
@@ -34,7 +39,6 @@ void minimum_rule(RunContext& run, std::int32_t MODE, std::int32_t MINLAG, std::
         R"(("* "/"*  SUBBASIN LAG OF ",I3,"-MINUTES IS LESS THAN THE MINIMUM"/"*  LAG ESTABLISHED FOR ACCURATE HYDROGRAPH REPRESENTATION"/"*  BY THIS PREPROCESSOR."/"* "/"*  LAG TIME FOR THIS SUBBASIN HAS BEEN SET TO ",I2,"-MINUTES."/"* "))");
     write_warning(run, IOUT, IWARN, kBlock, {minutes, MINLAG});
   }
-  run.SUBCOM.TLAG = static_cast<float>(MINLAG) / 60.0f;
 }
 
 void maximum_rule(RunContext& run, std::int32_t MODE, std::int32_t& IWARN, std::int32_t IOUT) {

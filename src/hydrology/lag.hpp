@@ -27,8 +27,10 @@ enum class LongLag { kept, capped };
 // The minimum and maximum lag rules on SUBCOM.TLAG, which exclude each other: a lag below
 // MINLAG minutes becomes MINLAG / 60 hours; one above MAXLAG hours is reported and kept or
 // capped. Entry mode (MODE other than 1) shows the rule's window in BLANKW.SCR; compute mode
-// writes its comment block, only when IOUT writes the data file, and then sets IWARN.
-// Returns ADJ: 1 when a rule applied in entry mode, else 0.
+// writes its comment block, only when IOUT writes the data file, and then sets IWARN. A lag
+// below the minimum whose whole minutes (TLAG x 60 + 0.5, truncated) reach MINLAG is raised
+// without a window, a block or IWARN. Returns ADJ: 1 when a rule applied in entry mode (the
+// silent raise too), else 0.
 std::int32_t lag_limits(RunContext& run, LongLag long_lag, std::int32_t MODE, std::int32_t MINLAG,
                         float MAXLAG, std::int32_t& IWARN, std::int32_t IOUT);
 
