@@ -264,6 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "FK0\n1234.95\n-1234.85\n505\n",
                  {card("KKA1"), card("KM      NORTH"), card(kS), c_record("1235", "-1234", "50.5"),
                   card("BA 0.50000"), card("LU  0.20    0.30   10.00"), card("ZZ")}},
+        // A negative value moves 0.1 the other way: -3000 stays, -1234.95 is -1235.
+        CopyCase{"NegativeCoordinates",
+                 {"KKA1", kS, "BA 0.50000", "ZZ"},
+                 "FK0\n-3000\n-1234.95\n50.0\n",
+                 {card("KKA1"), card(kS), c_record("-3000", "-1235", "50.0"), card("BA 0.50000"),
+                  card("ZZ")}},
         CopyCase{
             "ZeroAndBlankValues",
             {"KKA1", kS, "BA 0.50000", "ZZ"},
@@ -468,6 +474,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LocationCase{"ByCoordinates", centre("", "5000", "3000.95", "44.9"), 0,
                      "* STORM CENTER DATA: X=    5000  Y=    3001 (SUBBASIN:       )  ANGLE=  45"},
+        LocationCase{"ByNegativeCoordinates", centre("", "-3000", "-1234.95", "30"), 0,
+                     "* STORM CENTER DATA: X=   -3000  Y=   -1235 (SUBBASIN:       )  ANGLE=  30"},
         // A zero coordinate counts as not given.
         LocationCase{"OneCoordinateZero", centre("", "5000", "0") + "\n" + centre("", "5000", "1"),
                      1,
@@ -506,7 +514,7 @@ TEST(Lookup, MissingSubbasinAndMissingCoordinatesAskAgain) {
   EXPECT_EQ(g.dat.find("IDTITLE ONE", 1), std::string::npos);
   EXPECT_NE(g.dat.find("KKS1"), std::string::npos);
   // The point typed for S2, and the centred peak of a subbasin without "*C".
-  EXPECT_NE(g.prn.find("X-Coordinate =     101  Y-Coordinate =    -100  Subbasin total "
+  EXPECT_NE(g.prn.find("X-Coordinate =     101  Y-Coordinate =    -101  Subbasin total "
                        "precipitation depth = "),
             std::string::npos)
       << g.prn;

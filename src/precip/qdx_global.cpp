@@ -13,6 +13,7 @@
 #include "intfile.hpp"
 #include "qdx_run.hpp"
 #include "subdat.hpp"
+#include "whole.hpp"
 #include "windows.hpp"
 
 namespace talwen::qdx {
@@ -93,7 +94,7 @@ bool storm_centre(QdxRun& run) {
     run.forms.recover("SCY", kF80, &K.SCY);
     run.forms.recover("THETA", kF40, &C.THETA);
     run.forms.recover("ASPECT", kF31, &C.ASPECT);
-    K.ANGLE = whole_feet(C.THETA);  // whole degrees, rounded as a typed coordinate is
+    K.ANGLE = whole(C.THETA + 0.1f);  // whole degrees for printing
     const bool by_id = !all_blank(K.SCSID);
     const bool by_point = K.SCX * K.SCY != 0.0f;
     // An aspect ratio of 0 leaves no ellipse to reduce by: as incomplete as a missing centre.

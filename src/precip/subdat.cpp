@@ -93,7 +93,9 @@ ReadStatus read_c_point(std::string_view card, std::int32_t& X, std::int32_t& Y)
   return status;
 }
 
-std::int32_t whole_feet(float value) { return whole(value + 0.1f); }
+std::int32_t whole_feet(float value) {
+  return value < 0.0f ? whole(value - 0.1f) : whole(value + 0.1f);
+}
 
 void SUBDAT(RunContext& run, SubdatState& state) {
   static const Layout kA10("(A10)");

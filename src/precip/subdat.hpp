@@ -28,7 +28,10 @@ ReadStatus read_c_record(std::string_view card, CRecord& record);
 // The storm-centre lookup's read of X and Y.
 ReadStatus read_c_point(std::string_view card, std::int32_t& X, std::int32_t& Y);
 
-// A coordinate typed into a form, in whole feet: the value plus 0.1, truncated toward zero.
+// A coordinate typed into a form, in whole feet: the value moved 0.1 away from zero (plus
+// 0.1, or minus 0.1 for a negative value) and truncated toward zero, so that a whole number
+// whose binary value falls just short of it keeps it on either side of zero: -3000 stays
+// -3000, -1234.95 becomes -1235 as 1234.95 becomes 1235.
 std::int32_t whole_feet(float value);
 
 // SUBDAT's own values kept from call to call.
