@@ -208,6 +208,15 @@ std::string invalid_selection_window(std::string_view nop) {
                  box("  PRESS RETURN TO CONTINUE.")});
 }
 
+// The question of FILES about a new file that exists already.
+std::string exists_window(std::string_view file) {
+  return window("BLANKW.SCR", 7,
+                {box("  FILE \"" + std::string(file) + "\" ALREADY EXISTS."), "",
+                 box("  ENTER NEW FILE NAME OR PRESS RETURN IF YOU WISH "),
+                 box("  TO OVERWRITE THE OLD FILE: ")},
+                true);
+}
+
 std::string not_found_window(std::string_view file) {
   return window("BLANKE.SCR", 7,
                 {box("  FILE \"" + std::string(file) + "\" NOT FOUND."), "",
@@ -458,11 +467,7 @@ TEST(GlobalNewProject, RecurrenceIntervalRefusedThenCorrectedOnAnOverwrittenFile
       replies({"FK0", "P", "", "", "", "1", "10", "6", "F", "S", "1.000", "", "", ""}) +
       replies({"ESC", "FK0", "6"}));
   d.global();
-  const std::string exists = window("BLANKW.SCR", 7,
-                                    {box("  FILE \"P.INT         \" ALREADY EXISTS."), "",
-                                     box("  ENTER NEW FILE NAME OR PRESS RETURN IF YOU WISH "),
-                                     box("  TO OVERWRITE THE OLD FILE: ")},
-                                    true);
+  const std::string exists = exists_window("P.INT         ");
   EXPECT_EQ(d.output(), edata() + project_form("GLOBAL.SCR") + recurrence_window(" 15") +
                             project_form("GLOBAL.SCR", false) + exists + subbasin_form_left());
   EXPECT_NE(d.file("P.INT").find(g_record(10, 6, 1, 1.0, "SM", "FT", 1)), std::string::npos);
@@ -489,11 +494,7 @@ TEST(GlobalNewProject, TenDayQuestionAnswers) {
       replies({"FK0", "P", "", "", "", "1", "10", "10", "F", "S", "1.000", "", ""}) +
       replies({"", "", "0"}));
   d.global();
-  const std::string exists = window("BLANKW.SCR", 7,
-                                    {box("  FILE \"P.INT         \" ALREADY EXISTS."), "",
-                                     box("  ENTER NEW FILE NAME OR PRESS RETURN IF YOU WISH "),
-                                     box("  TO OVERWRITE THE OLD FILE: ")},
-                                    true);
+  const std::string exists = exists_window("P.INT         ");
   EXPECT_EQ(d.output(), edata() + project_form("GLOBAL.SCR") + volumetric_window() +
                             ten_day_question() + ten_day_question() +
                             project_form("GLOBAL.SCR", false) + volumetric_window() + exists +
@@ -898,6 +899,137 @@ TEST(GlobalLoop, EndOfConsoleInputEndsTheRunWithTheFailure) {
   d.put("PROJ.INT", paused(kState1));
   EXPECT_THROW(d.global(), IoFailure);
 }
+
+// ROUTE0.SCR accepted with a method and an identifier, and the Muskingum form after it.
+std::string reach(std::string_view method, std::string_view id) {
+  return replies({"FK0", method, id, ""});
+}
+std::string muskingum(std::string_view nop) { return replies({"FK0", "1", "1.00", "0.20", nop}); }
+
+std::vector<std::string> reach_records(std::string_view id) {
+  std::string kk = "KK" + std::string(id);
+  kk.resize(8, ' ');
+  return {kk, "RM     1    1.00     0.2"};
+}
+
+const std::string kStateS1 = state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "S1", 0);
+
+// A window as far as the console gets when the input ends at its reply: not closed.
+std::string unanswered(const std::string& shown, std::string_view window) {
+  return shown.substr(0, shown.size() - c("CLOSE," + std::string(window)).size());
+}
+
+// An operation that its entry routine has finished is on disk, with a state record after
+// it, before the next form or window of the same pass: a session that ends there (here by
+// the end of console input) loses at most the operation being typed.
+struct CutCase {
+  const char* name;
+  std::string dialogue;           // after the new project's form
+  std::vector<std::string> kept;  // the records after the header
+  std::string tail;               // how the console output ends (not checked when empty)
+};
+
+class GlobalCutShort : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(GlobalCutShort, KeepsEveryFinishedOperation) {
+  const CutCase& k = GetParam();
+  Dialogue d(new_project_start() + k.dialogue);
+  EXPECT_THROW(d.global(), IoFailure);
+  EXPECT_EQ(d.file("PROJ.INT"), join(new_header() + k.kept));
+  const std::string out = d.output();
+  EXPECT_TRUE(out.size() >= k.tail.size() &&
+              out.compare(out.size() - k.tail.size(), k.tail.size(), k.tail) == 0)
+      << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, GlobalCutShort,
+    ::testing::Values(
+        // The reach form accepted without a method (the error window), then left; 4 on
+        // NOP.SCR; the count question answered with a blank; the input ends at NOP.SCR.
+        CutCase{"AtNopScrAfterTheEndChecks",
+                subbasin("S1", "2") + reach("", "") + replies({"", "ESC", "FK0", "4", "", ""}),
+                subbasin_records("S1") + std::vector<std::string>{kStateS1},
+                counts_question(" 1", " 3") + invalid_selection_window(" 0") + c("USE,NOP.SCR") +
+                    std::string(7, '\n') + " " + kBox + std::string(22, ' ') +
+                    "LAST OPERATION COMPLETED =       \n" + c("SCREEN,*")},
+        CutCase{"WhileAReachIsTypedAfterASubbasin", subbasin("S1", "2") + reach("2", "R1"),
+                subbasin_records("S1") + std::vector<std::string>{kStateS1},
+                c("USE,ROUTE2.SCR") + " " + kBox + std::string(31, ' ') + "REACH R1    \n" +
+                    c("SCREEN,*")},
+        CutCase{
+            "WhileACombineIsTypedAfterASubbasinAndAReach",
+            subbasin("S1", "1") + subbasin("S2", "2") + reach("2", "R1") + muskingum("3"),
+            subbasin_records("S1") + subbasin_records("S2") + reach_records("R1") +
+                std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 2, 1.0, 0, 0, 0, "R1", 0)},
+            ""},
+        CutCase{"AtTheCountQuestionAfterTheSubbasinThatEnds", subbasin("S1", "4"),
+                subbasin_records("S1") + std::vector<std::string>{kStateS1},
+                unanswered(counts_question(" 1", " 3"), "BLANKW.SCR")},
+        CutCase{"AtTheWindowOfAnOperationThatDoesNotExist", subbasin("S1", "8"),
+                subbasin_records("S1") + std::vector<std::string>{kStateS1},
+                unanswered(invalid_selection_window(" 8"), "BLANKE.SCR")}),
+    CaseName());
+
+// The operation is saved without reading its state record back: the end checks of the
+// same pass see the summed area as entered (0.9896 square miles is 0.010 from the total
+// area when rounded to three decimals, but 0.0104 as entered).
+TEST(GlobalLoop, EndChecksOfThePassTakeTheAreaAsEntered) {
+  const std::string start = new_project_replies(
+      "1", "E", {"PROJ", "A", "B", "C", "1", "100", "6", "F", "A", "640.000", "", ""});
+  Dialogue d(start + replies({"FK0", "S1", "1", "0", "0.50", "20", "0.30", "633.344", "4", ""}) +
+             replies({""}));
+  d.global();
+  EXPECT_NE(d.output().find(area_window("     0.990", "     1.000")), std::string::npos);
+  std::vector<std::string> header = new_header();
+  header[6] = g_record(100, 6, 1, 640.000, "AC", "FT", 1);
+  EXPECT_EQ(d.file("PROJ.INT"),
+            join(header + std::vector<std::string>{
+                              "KKS1    ", "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+                              "BA 0.98960", "LU  0.10    0.30   20.00", "ZZ"}));
+}
+
+// Leaving with 6 leaves the file ending with the state record of the last finished
+// operation, so that it resumes from there (and is not taken as completed).
+struct LeaveCase {
+  const char* name;
+  std::string dialogue;           // after the new project's form
+  std::vector<std::string> kept;  // the records after the header
+  std::string last;               // the station shown at the resume
+};
+
+class GlobalLeaving : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(GlobalLeaving, LeavesAFileThatResumes) {
+  const LeaveCase& k = GetParam();
+  Dialogue d(new_project_start() + k.dialogue);
+  d.global();
+  const std::string file = join(new_header() + k.kept);
+  EXPECT_EQ(d.file("PROJ.INT"), file);
+
+  Dialogue resumed(replies({"FK0", "1", "PROJ", "E", "FK0", "5"}));
+  resumed.put("PROJ.INT", file);
+  resumed.global();
+  EXPECT_EQ(resumed.output(), edata() + nop_form(k.last));
+  EXPECT_EQ(resumed.file("PROJ.INT"), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, GlobalLeaving,
+    ::testing::Values(
+        LeaveCase{"FromTheSubbasinForm", subbasin("S1", "6"),
+                  subbasin_records("S1") + std::vector<std::string>{kStateS1}, "S1    "},
+        // The reach form left: the state record stays the subbasin's.
+        LeaveCase{"FromNopScrAfterTheReachFormWasLeft",
+                  subbasin("S1", "2") + reach("2", "R1") + replies({"ESC", "ESC", "FK0", "6"}),
+                  subbasin_records("S1") + std::vector<std::string>{kStateS1}, "S1    "},
+        LeaveCase{
+            "FromTheReachFormAfterASubbasin",
+            subbasin("S1", "2") + reach("2", "R1") + muskingum("6"),
+            subbasin_records("S1") + reach_records("R1") +
+                std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "R1", 0)},
+            "R1    "}),
+    CaseName());
 
 // ---- Generation ----------------------------------------------------------------------
 

@@ -294,6 +294,15 @@ StateRecord save_and_reopen(Talwen& run) {
 // The checkpoint after an operation: every value goes on from its text in the file.
 void checkpoint(Talwen& run) { take_state(run, save_and_reopen(run)); }
 
+// Puts the operation that an entry routine has just finished on disk, with a state record
+// after it, before anything else is shown: an end of input, a kill or a failure in the
+// rest of the pass then loses at most the operation being typed. The values go on as they
+// are in memory; the checkpoint at the end of the pass reads them back. The next record
+// written replaces this state record, so the file of a session that goes on is the same.
+void keep_finished_operation(Talwen& run) {
+  if (unsaved_records(run)) save_and_reopen(run);
+}
+
 // ---- Building: the next operation ----------------------------------------------------
 
 // NOP.SCR with the last station identifier; leaving it gives 6.
@@ -345,15 +354,20 @@ void run_entries(Talwen& run, std::int32_t& MODE) {
       std::int32_t IBATCH = 0;
       SBASIN(run, MODE, G.IOUT, G.LINES, MAXLIN, G.IWARN, G.ISWSRU, IBATCH, G.METRIC, G.METOUT,
              G.PIUI);
+      keep_finished_operation(run);
     }
   }
-  if (R.NOP == 2) ROUTE(run, G.METRIC);
+  if (R.NOP == 2) {
+    ROUTE(run, G.METRIC);
+    keep_finished_operation(run);
+  }
   if (R.NOP == 3) {
     if (combine_counters_full(run)) {
       show_window(run, kErrorWindow, kCombinesFull);
       ask_next_operation(run);
     } else {
       COMB(run);
+      keep_finished_operation(run);
     }
   }
 }
@@ -416,8 +430,8 @@ void build(Talwen& run, std::int32_t& MODE) {
         run.units.close(kIntermediateFile);
         return;
       case 6:
-        // What this pass entered stays resumable.
-        if (unsaved_records(run)) write_state(run);
+        // Nothing more is written: every operation finished in this pass is already on
+        // disk with a state record after it, so the file resumes from it.
         return;
       default:
         checkpoint(run);
