@@ -109,6 +109,14 @@ std::string completed_window(std::string_view name) {
                  box("  PRESS RETURN TO CONTINUE.")});
 }
 
+std::string empty_file_window(std::string_view name) {
+  return window("BLANKE.SCR", 7,
+                {box("  " + std::string(name) + " IS AN EMPTY FILE: IT HOLDS NO RECORD."), "",
+                 box("  TO START THE PROJECT AGAIN, ENTER \"NULL\" AS THE FILE"),
+                 box("  NAME AND GIVE THIS NAME ON THE NEW PROJECT FORM."), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
 std::string invalid_state_window(std::string_view name) {
   return window("BLANKE.SCR", 7,
                 {box("  " + std::string(name) + " HAS AN INVALID \"*!\" STATE RECORD."), "",
@@ -1030,6 +1038,31 @@ INSTANTIATE_TEST_SUITE_P(
                 std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 1, 0.5, 0, 0, 0, "R1", 0)},
             "R1    "}),
     CaseName());
+
+// ---- Resuming an empty file ----------------------------------------------------------
+
+// A file cut off between its creation and its header holds no record: it is neither
+// resumed nor taken as completed, and EDATA.SCR comes back with the values typed.
+TEST(GlobalResume, EmptyFileIsReportedAndLeftAsItIs) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "", "ESC"}));
+  d.put("PROJ.INT", "");
+  d.global();
+  EXPECT_EQ(d.output(), edata() + empty_file_window("PROJ      ") + c("SCREEN,*"));
+  EXPECT_EQ(d.file("PROJ.INT"), "");
+}
+
+TEST(GlobalResume, EmptyFileCanBeStartedAgainUnderItsName) {
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", ""}) + new_project_start() +
+             replies({"", "ESC", "FK0", "6"}));
+  d.put("PROJ.INT", "");
+  d.global();
+  const std::string exists = exists_window("PROJ.INT      ");
+  EXPECT_EQ(d.output(), edata() + empty_file_window("PROJ      ") + edata(false) +
+                            project_form("GLOBAL.SCR") + exists + subbasin_form_left());
+  EXPECT_EQ(d.file("PROJ.INT"),
+            join(new_header() +
+                 std::vector<std::string>{state(3, 6, 1, 2, 0, 0, 1.0, 0, 0.0, 0, 0, 0, "", 0)}));
+}
 
 // ---- Generation ----------------------------------------------------------------------
 

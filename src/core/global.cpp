@@ -446,13 +446,15 @@ void build(Talwen& run, std::int32_t& MODE) {
 // again), or the operation loop on a resumed or on a new file.
 enum class SetUp { menu, again, resumed, created };
 
-// Resumes the project named in OUT1 from its state record. `again`: the file is missing
-// and EDATA.SCR is shown again.
+// Resumes the project named in OUT1 from its state record. `again`: the file is missing,
+// read-only or empty, and EDATA.SCR is shown again.
 SetUp resume(Talwen& run) {
   static const Layout kCompleted(
       R"((///////2X,A1,8X,A1,"  ",A10," IS A COMPLETED HEC-1 INPUT FILE."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
   static const Layout kUnusable(
       R"((///////2X,A1,8X,A1,"  ",A10," HAS AN INVALID ""*!"" STATE RECORD."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
+  static const Layout kEmpty(
+      R"((///////2X,A1,8X,A1,"  ",A10," IS AN EMPTY FILE: IT HOLDS NO RECORD."//2X,A1,8X,A1,"  TO START THE PROJECT AGAIN, ENTER ""NULL"" AS THE FILE"/2X,A1,8X,A1,"  NAME AND GIVE THIS NAME ON THE NEW PROJECT FORM."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
   static const Layout kNotLast(
       R"((///////2X,A1,8X,A1,"  ",A10," HAS RECORDS AFTER ITS ""*!"" STATE RECORD."/2X,A1,8X,A1,"  THE STATE RECORD MUST BE THE LAST RECORD OF THE FILE."//2X,A1,8X,A1,"  PRESS RETURN TO CONTINUE."))");
   GlobalState& G = run.global;
@@ -469,6 +471,15 @@ SetUp resume(Talwen& run) {
 
   const std::string name = printable(fixed_text(G.OUT1, 10));
   std::string record;
+  // A file cut off between its creation and its header holds nothing to resume (nor is it
+  // completed): EDATA.SCR comes back, so that the project can be started again under the
+  // same name.
+  if (run.units.read(kIntermediateFile, record) == UnitRead::end_of_file) {
+    run.units.close(kIntermediateFile);
+    show_window(run, kErrorWindow, kEmpty, {std::string_view(name)});
+    return SetUp::again;
+  }
+  run.units.rewind(kIntermediateFile);
   if (!find_state_record(run, record)) {
     show_window(run, kErrorWindow, kCompleted, {std::string_view(name)});
     return SetUp::menu;
