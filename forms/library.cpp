@@ -113,6 +113,12 @@ std::optional<std::string> accept_value(const FieldLayout& layout, std::string_v
   return std::string(number);
 }
 
+const std::string& Field::label_of(std::int32_t row) const {
+  const auto index = static_cast<std::size_t>(row - 1);
+  if (row < 1 || index >= row_labels.size() || row_labels[index].empty()) return label;
+  return row_labels[index];
+}
+
 const Field* Form::field(std::string_view field_name) const {
   for (const Field& f : fields) {
     if (f.name == field_name) return &f;
@@ -215,6 +221,31 @@ Library parse_library(std::string_view text) {
       if (!label.quoted) throw LibraryError(number, "the label of a field is quoted");
       field.label = label.text;
       open_form->fields.push_back(std::move(field));
+      continue;
+    }
+    if (keyword.text == "row") {
+      // row N "LABEL", under the table field it belongs to
+      Field* table = open_form && !open_form->fields.empty() ? &open_form->fields.back() : nullptr;
+      if (!table || table->rows == 0) {
+        throw LibraryError(number, "a row label follows the table field it belongs to");
+      }
+      const auto row = tokens.size() == 3 && !tokens[1].quoted && tokens[2].quoted
+                           ? parse_count(tokens[1].text, 1)
+                           : std::nullopt;
+      if (!row) throw LibraryError(number, "row takes a row number and a quoted label");
+      if (*row > table->rows) {
+        throw LibraryError(number, "field " + table->name + " has rows 1 to " +
+                                       std::to_string(table->rows) + ", not row " +
+                                       std::to_string(*row));
+      }
+      table->row_labels.resize(static_cast<std::size_t>(table->rows));
+      std::string& label = table->row_labels[static_cast<std::size_t>(*row - 1)];
+      if (!label.empty()) {
+        throw LibraryError(number, "row " + std::to_string(*row) + " of field " + table->name +
+                                       " is labelled twice");
+      }
+      if (tokens[2].text.empty()) throw LibraryError(number, "a row label needs a text");
+      label = tokens[2].text;
       continue;
     }
     throw LibraryError(number, "unknown keyword \"" + keyword.text + "\"");

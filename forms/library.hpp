@@ -34,6 +34,12 @@ struct Field {
   FieldLayout layout;
   std::int32_t rows = 0;  // 0: a single value; n: a table of rows 1 to n
   std::string label;
+  // The labels of single rows of a table, by row - 1; an empty one: the row has none.
+  std::vector<std::string> row_labels;
+
+  // What row `row` of a table is (its own label, or else the field's); the field's label
+  // for row 0.
+  const std::string& label_of(std::int32_t row) const;
 };
 
 struct Form {

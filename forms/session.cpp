@@ -521,15 +521,26 @@ void InteractiveFrontend::list(const Form& form, const FormValues& values) {
   }
 }
 
-bool InteractiveFrontend::ask_value(const Form& form, const Field& field, std::int32_t row,
-                                    FormValues& values) {
-  const std::string label =
-      row > 0 ? field.label + " (row " + std::to_string(row) + ")" : field.label;
+InteractiveFrontend::Asked InteractiveFrontend::ask_value(const Form& form, const Field& field,
+                                                          std::int32_t row, bool walk,
+                                                          FormValues& values) {
+  // What ends a walk through a table early; the rows not asked keep their values.
+  constexpr std::string_view kEndOfTable = "/";
+  std::string label = field.label_of(row);
+  if (row > 0) {
+    label += " (row " + std::to_string(row);
+    if (walk) {
+      label += " of " + std::to_string(field.rows) + ", " + std::string(kEndOfTable);
+      label += " ends the table";
+    }
+    label += ")";
+  }
   for (;;) {
     const std::string& now = values.get(form.name, field.name, row);
     const std::optional<std::string> typed = ask(label + " [" + now + "]: ");
-    if (!typed) return false;
-    if (typed->empty()) return true;
+    if (!typed) return Asked::end_of_input;
+    if (typed->empty()) return Asked::value;
+    if (walk && trim_blanks(*typed) == kEndOfTable) return Asked::end_of_table;
     std::string entry = *typed;
     // A number typed without a decimal point means what it says, not implied decimals.
     if (field.layout.kind == FieldLayout::Kind::real) {
@@ -540,16 +551,18 @@ bool InteractiveFrontend::ask_value(const Form& form, const Field& field, std::i
     }
     if (std::optional<std::string> value = accept_value(field.layout, entry)) {
       values.set(form.name, field.name, row, std::move(*value));
-      return true;
+      return Asked::value;
     }
     print("  \"" + *typed + "\" is not " + describe(field.layout) + "; enter it again.", 4);
   }
 }
 
 bool InteractiveFrontend::ask_field(const Form& form, const Field& field, FormValues& values) {
-  if (field.rows == 0) return ask_value(form, field, 0, values);
+  if (field.rows == 0) return ask_value(form, field, 0, false, values) != Asked::end_of_input;
   for (std::int32_t row = 1; row <= field.rows; ++row) {
-    if (!ask_value(form, field, row, values)) return false;
+    const Asked asked = ask_value(form, field, row, true, values);
+    if (asked == Asked::end_of_input) return false;
+    if (asked == Asked::end_of_table) break;
   }
   return true;
 }
@@ -565,7 +578,7 @@ std::optional<std::string> InteractiveFrontend::screen(const std::string&,
   // error, for a correction) goes straight to the choice below.
   if (context.loaded && !form.fields.empty()) {
     list(form, values);
-    print("Fill in the form; Enter keeps the value in brackets.", 2);
+    print("Fill in the form; Enter keeps the value in brackets, a single blank empties it.", 2);
     for (const Field& field : form.fields) {
       if (!ask_field(form, field, values)) return std::nullopt;
     }
@@ -618,8 +631,8 @@ std::optional<std::string> InteractiveFrontend::screen(const std::string&,
             4);
       continue;
     }
-    const bool asked =
-        row > 0 ? ask_value(form, *field, row, values) : ask_field(form, *field, values);
+    const bool asked = row > 0 ? ask_value(form, *field, row, false, values) != Asked::end_of_input
+                               : ask_field(form, *field, values);
     if (!asked) return std::nullopt;
   }
 }

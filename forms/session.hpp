@@ -188,8 +188,13 @@ class InteractiveFrontend : public Frontend {
   void print(std::string_view text, std::size_t indent);
   void heading(const Form& form, const std::vector<std::string>& text);
   void list(const Form& form, const FormValues& values);
-  // Asks for one value of a field (row 0 for a single value); false when the input ended.
-  bool ask_value(const Form& form, const Field& field, std::int32_t row, FormValues& values);
+  // How asking for a value ended.
+  enum class Asked { value, end_of_table, end_of_input };
+  // Asks for one value of a field (row 0 for a single value). Within a walk through every
+  // row of a table, "/" ends the table there.
+  Asked ask_value(const Form& form, const Field& field, std::int32_t row, bool walk,
+                  FormValues& values);
+  // Asks a single field, or a table row by row; false when the input ended.
   bool ask_field(const Form& form, const Field& field, FormValues& values);
 
   std::istream& in_;

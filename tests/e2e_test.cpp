@@ -226,6 +226,12 @@ TEST(Examples, RebuildCommandGivesTheCommittedFilesBack) {
 
 namespace {
 
+// What a person waits for on the screen, and what they then type.
+struct Step {
+  const char* prompt;
+  const char* answer;
+};
+
 // A person's session in a real terminal (a pseudo-terminal of 100 columns): TALWEN under
 // the forms manager in its interactive mode. The session builds a two-subbasin project
 // (a value that does not fit, a correction by field name before accepting, a missing area
@@ -261,6 +267,18 @@ class TerminalSession {
     if (!wait_for(prompt)) return false;
     const std::string line = answer + "\r";
     return ::write(master_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
+  // Answers every step in turn; false, with the step and the screen in `failure`, when a
+  // prompt does not come.
+  bool answer_all(const std::vector<Step>& steps, std::string& failure) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      if (!answer(steps[i].prompt, steps[i].answer)) {
+        failure = "step " + std::to_string(i) + ": no \"" + steps[i].prompt +
+                  "\" on the screen:\n" + screen_;
+        return false;
+      }
+    }
+    return true;
   }
   // Reads the rest of the session and returns the exit status of the forms manager.
   int finish() {
@@ -305,10 +323,6 @@ TEST(Terminal, PersonBuildsATwoSubbasinProjectAndGeneratesFromIt) {
   talwen::testing::TempDir work;
   TerminalSession session(work.path());
   ASSERT_TRUE(session.started());
-  struct Step {
-    const char* prompt;
-    const char* answer;
-  };
   const std::string leave = "L = leave the form: ";
   const std::vector<Step> steps = {
       {"Press Enter to continue: ", ""},
@@ -388,11 +402,8 @@ TEST(Terminal, PersonBuildsATwoSubbasinProjectAndGeneratesFromIt) {
       {"press return []: ", ""},
       {leave.c_str(), ""},
   };
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    ASSERT_TRUE(session.answer(steps[i].prompt, steps[i].answer))
-        << "step " << i << ": no \"" << steps[i].prompt << "\" on the screen:\n"
-        << session.screen();
-  }
+  std::string failure;
+  ASSERT_TRUE(session.answer_all(steps, failure)) << failure;
   EXPECT_EQ(session.finish(), 0) << session.screen();
   const std::string& screen = session.screen();
 
@@ -418,6 +429,104 @@ TEST(Terminal, PersonBuildsATwoSubbasinProjectAndGeneratesFromIt) {
               data.compare(data.rfind("\r\n", data.size() - 3) + 2, 2, "ZZ") == 0)
       << data;
   EXPECT_TRUE(fs::exists(work.path() / "TWOSB.PRN"));
+}
+
+// A person uses the lag-time calculator in a real terminal: the basin n and the loss rate
+// come from the land-use share forms, whose rows say which land-use class and soil group
+// or condition they are. Each table is ended early with "/" and the one share that
+// matters is named by its row; after a redo the soil-group table is walked again and
+// ended at once, and the share of the row not visited is still there.
+TEST(Terminal, PersonEndsTheLabelledShareTablesOfTheCalculatorEarly) {
+  talwen::testing::TempDir work;
+  TerminalSession session(work.path());
+  ASSERT_TRUE(session.started());
+  const char* leave = "L = leave the form: ";
+  const char* redo = "enter \"1\" and press return to redo: ";
+  const std::vector<Step> steps = {
+      {"Press Enter to continue: ", ""},
+      {"4 = end []: ", "3"},
+      {leave, ""},
+      {"(NULL = no summary file) []: ", "NULL"},
+      {"S or M = metric []: ", "E"},
+      {"K = kilometres) []: ", "F"},
+      {"S = square kilometres) []: ", "A"},
+      {leave, ""},
+      {"subbasin identifier []: ", "S1"},
+      {"subbasin area []: ", "640"},
+      {"other = no lag []: ", "N"},
+      {"impervious share []: ", "Y"},
+      {leave, ""},
+      {"200, 500) []: ", "10"},
+      {"(metres or kilometres) []: ", "5000"},
+      {"same units []: ", "2500"},
+      {"metres per kilometre) []: ", "0.01"},
+      {"compute it from land use) []: ", "0"},
+      {leave, ""},
+      // Basin n: developed class 9 only.
+      {"developed share of class 1 (Highways, Parking) (row 1 of 18, / ends the table) []: ", "/"},
+      {"natural share of class 1 (Highways, Parking) (row 1 of 12, / ends the table) []: ", "/"},
+      {"natural share of class 13 (Res:  .5-1 du/ac) (row 1 of 6, / ends the table) []: ", "/"},
+      {leave, "w(9)"},
+      {"developed share of class 9 (Res:   4-6 du/ac) (row 9) []: ", "1"},
+      {leave, ""},
+      {redo, ""},
+      {redo, ""},  // the lag
+      // Loss rate and impervious share: class 9 on soil group C, row by row.
+      {"share of class 1 (Highways, Parking) on soil group B (row 1 of 18, / ends the table) []: ",
+       "/"},
+      {"share of class 1 (Highways, Parking) on soil group C (row 1 of 18, / ends the table) []: ",
+       ""},
+      {"[]: ", ""},
+      {"[]: ", ""},
+      {"[]: ", ""},
+      {"[]: ", ""},
+      {"[]: ", ""},
+      {"[]: ", ""},
+      {"[]: ", ""},
+      {"share of class 9 (Res:   4-6 du/ac) on soil group C (row 9 of 18, / ends the table) []: ",
+       "1"},
+      {"(row 10 of 18, / ends the table) []: ", "/"},
+      {"on soil group D (row 1 of 18, / ends the table) []: ", "/"},
+      {leave, ""},
+      {redo, "1"},
+      {leave, "c"},
+      {"on soil group C (row 1 of 18, / ends the table) []: ", "/"},
+      {leave, ""},
+      {redo, ""},
+      // Out of the calculator and the program.
+      {"subbasin identifier []: ", ""},
+      {"subbasin area []: ", ""},
+      {"other = no lag []: ", ""},
+      {"impervious share []: ", ""},
+      {leave, "L"},
+      {"(NULL = no summary file) []: ", ""},
+      {"S or M = metric []: ", ""},
+      {"K = kilometres) []: ", ""},
+      {"S = square kilometres) []: ", ""},
+      {leave, "L"},
+      {"4 = end []: ", "4"},
+      {leave, ""},
+      {"press return []: ", ""},
+      {leave, ""},
+  };
+  std::string failure;
+  ASSERT_TRUE(session.answer_all(steps, failure)) << failure;
+  EXPECT_EQ(session.finish(), 0) << session.screen();
+  const std::string& screen = session.screen();
+
+  // The rows ended early are blank; the share named by its row counts, also after the
+  // second walk through the table.
+  EXPECT_NE(screen.find("   1 W  developed shares, a row for each land-use class: (rows 1 to 18) "
+                        "[9=1.]\r\n"),
+            std::string::npos)
+      << screen;
+  EXPECT_NE(screen.find("Calculated basin \"n\" equals 0.042."), std::string::npos) << screen;
+  const std::string loss = "Subbasin average infiltration rate equals 0.10 in/hr.";
+  const std::size_t first = screen.find(loss);
+  ASSERT_NE(first, std::string::npos) << screen;
+  EXPECT_NE(screen.find(loss, first + 1), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Subbasin impervious area equals 40.0 percent."), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(work.path()));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 #include "library.hpp"
 #include "script.hpp"
 #include "session.hpp"
+#include "tables.hpp"
+#include "tokens.hpp"
 
 namespace talwen::formsman {
 namespace {
@@ -108,6 +110,24 @@ TEST(FormsmanLibrary, ParsesFormsFieldsAndWindows) {
   EXPECT_EQ(library.window("MSG.SCR"), nullptr);
 }
 
+// A row of a table may say what it is; a row without a label of its own, and a single
+// field, go by the field's label.
+TEST(FormsmanLibrary, RowLabelsBelongToTheTableAbove) {
+  const Library library = parse_library(
+      "form SHARES.SCR\n"
+      "  field W F8.3 rows 3 \"developed shares\"\n"
+      "    row 3 \"developed share of class 3\"\n"
+      "    row 1 \"developed share of class 1\"\n"
+      "  field N I1 \"a digit\"\n"
+      "end\n");
+  const Field& w = *library.form("SHARES.SCR")->field("W");
+  EXPECT_EQ(w.label_of(1), "developed share of class 1");
+  EXPECT_EQ(w.label_of(2), "developed shares");
+  EXPECT_EQ(w.label_of(3), "developed share of class 3");
+  EXPECT_EQ(w.label_of(0), "developed shares");
+  EXPECT_EQ(library.form("SHARES.SCR")->field("N")->label_of(0), "a digit");
+}
+
 TEST(FormsmanLibrary, ErrorsNameTheLine) {
   struct Case {
     const char* text;
@@ -126,6 +146,17 @@ TEST(FormsmanLibrary, ErrorsNameTheLine) {
       {"form A.SCR\nend\nwindow A.SCR\n", 3, "defined twice"},
       {"form A.SCR \"open\nend\n", 1, "not closed"},
       {"screen A.SCR\n", 1, "unknown keyword"},
+      {"row 1 \"r\"\n", 1, "follows the table field"},
+      {"form A.SCR\n  row 1 \"r\"\nend\n", 2, "follows the table field"},
+      {"form A.SCR\n  field F I1 \"f\"\n  row 1 \"r\"\nend\n", 3, "follows the table field"},
+      {"form A.SCR\n  field F I1 rows 2 \"f\"\n  row 3 \"r\"\nend\n", 3,
+       "field F has rows 1 to 2, not row 3"},
+      {"form A.SCR\n  field F I1 rows 2 \"f\"\n  row 0 \"r\"\nend\n", 3, "row takes a row number"},
+      {"form A.SCR\n  field F I1 rows 2 \"f\"\n  row 1 r\nend\n", 3, "row takes a row number"},
+      {"form A.SCR\n  field F I1 rows 2 \"f\"\n  row 1\nend\n", 3, "row takes a row number"},
+      {"form A.SCR\n  field F I1 rows 2 \"f\"\n  row 1 \"\"\nend\n", 3, "needs a text"},
+      {"form A.SCR\n  field F I1 rows 2 \"f\"\n  row 2 \"r\"\n  row 2 \"s\"\nend\n", 4,
+       "row 2 of field F is labelled twice"},
   };
   for (const Case& c : cases) {
     try {
@@ -180,6 +211,45 @@ TEST(FormsmanLibrary, KorblLibraryHasTheForms) {
   }
   for (const char* window : {"BLANKE.SCR", "BLANKW.SCR", "MSG.SCR"}) {
     EXPECT_NE(library.window(window), nullptr) << window;
+  }
+}
+
+// The share tables of both unit systems say, row by row, which land-use class of TALWEN's
+// own table a row is (its number and name, per acre or per hectare), and on which soil
+// group or in which drainage condition; every row has its label.
+TEST(FormsmanLibrary, ShareTableRowsNameTheirLandUseClass) {
+  const LoadResult loaded = load_library("KORBL.LBR", {TALWEN_SOURCE_DIR "/forms"});
+  ASSERT_EQ(loaded.status, kLibraryLoaded) << loaded.detail;
+  struct Table {
+    const char* form;
+    const char* field;
+    std::int32_t first_class;  // the class of row 1
+    const char* what;          // the soil group or the condition, as the label says it
+    std::int32_t column;       // of the land-use names: 1 per acre, 2 per hectare
+  };
+  const Table tables[] = {
+      {"II.SCR", "B", 1, "on soil group B", 1},  {"II.SCR", "C", 1, "on soil group C", 1},
+      {"II.SCR", "D", 1, "on soil group D", 1},  {"MII.SCR", "B", 1, "on soil group B", 2},
+      {"MII.SCR", "C", 1, "on soil group C", 2}, {"MII.SCR", "D", 1, "on soil group D", 2},
+      {"BN.SCR", "W", 1, "developed share", 1},  {"BN.SCR", "X", 1, "natural share", 1},
+      {"BN.SCR", "Y", 13, "natural share", 1},   {"MBN.SCR", "W", 1, "developed share", 2},
+      {"MBN.SCR", "X", 1, "natural share", 2},   {"MBN.SCR", "Y", 13, "natural share", 2},
+  };
+  for (const Table& t : tables) {
+    const Form* form = loaded.library->form(t.form);
+    ASSERT_NE(form, nullptr) << t.form;
+    const Field* field = form->field(t.field);
+    ASSERT_NE(field, nullptr) << t.form << " " << t.field;
+    for (std::int32_t row = 1; row <= field->rows; ++row) {
+      const std::int32_t land_use = t.first_class + row - 1;
+      const std::string name(trim_blanks(LUNAME(land_use, t.column)));
+      const std::string& label = field->label_of(row);
+      const std::string where =
+          std::string(t.form) + " " + t.field + "(" + std::to_string(row) + ")";
+      EXPECT_THAT(label, HasSubstr("class " + std::to_string(land_use) + " (" + name + ")"))
+          << where;
+      EXPECT_THAT(label, HasSubstr(t.what)) << where;
+    }
   }
 }
 
@@ -388,6 +458,12 @@ constexpr const char* kTestLibrary =
     "  field S A5 \"a text\"\n"
     "end\n"
     "form OTHER.SCR \"OTHER FORM\"\n"
+    "  field N I1 \"a digit\"\n"
+    "end\n"
+    "form SHARES.SCR \"SHARES\"\n"
+    "  field P F8.3 rows 3 \"shares\"\n"
+    "    row 1 \"share of class 1\"\n"
+    "    row 3 \"share of class 3\"\n"
     "  field N I1 \"a digit\"\n"
     "end\n"
     "form LONG.SCR \"LONG\"\n"
@@ -658,7 +734,7 @@ TEST_F(FormsmanRun, InteractiveAsksEachFieldAndEndsWithTheInput) {
                                  "   2 T  a table: (rows 1 to 3) []\n   3 S  a text: []\n"));
   EXPECT_THAT(run.out, HasSubstr("a number []:   \"123\" is not a whole number of up to 2 digits "
                                  "(a minus sign counts as one);\n    enter it again.\n"));
-  EXPECT_THAT(run.out, HasSubstr("a table (row 1) []: "));
+  EXPECT_THAT(run.out, HasSubstr("a table (row 1 of 3, / ends the table) []: "));
   EXPECT_THAT(run.out,
               HasSubstr("   1 A  a number: [12]\n   2 T  a table: (rows 1 to 3) [1=7.]\n"));
   EXPECT_THAT(run.out, HasSubstr("Enter = accept, a field number or name = correct it, L = "
@@ -668,6 +744,34 @@ TEST_F(FormsmanRun, InteractiveAsksEachFieldAndEndsWithTheInput) {
   // A window gets a title line; the bell rings without a line of its own.
   EXPECT_THAT(run.out, HasSubstr("\n--- ERROR ---\n\a\u2551 hi\nANSWER: got: ok\n"));
   EXPECT_THAT(run.out, HasSubstr("END OF INPUT\n"));
+}
+
+// A table is asked row by row, each row by its own label where it has one; "/" ends the
+// table there and the rows not asked keep their values. A single row asked by its name
+// takes "/" as a value, which a number field refuses.
+TEST_F(FormsmanRun, InteractiveTableEndsEarlyAndKeepsTheRowsNotAsked) {
+  const std::string input =
+      ".25\n"   // P row 1
+      " / \n"   // P row 2: the end of the table
+      "4\n"     // N
+      "p(3)\n"  // correct row 3 of P alone
+      "/\n"     // not a number: asked again
+      "3\n"     // P row 3
+      "p\n"     // correct the whole table
+      "/\n"     // P row 1: the end of the table at once
+      "\n";     // accept
+  const Outcome run = formsman(nullptr,
+                               {"lib:TEST.LBR", "use:SHARES.SCR", "screen", "recover:P,1",
+                                "recover:P,2", "recover:P,3", "recover:N"},
+                               input);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("share of class 1 (row 1 of 3, / ends the table) []: "
+                                 "shares (row 2 of 3, / ends the table) []: a digit []: "));
+  EXPECT_THAT(run.out, HasSubstr("share of class 3 (row 3) []:   \"/\" is not a number"));
+  EXPECT_THAT(run.out, HasSubstr("   1 P  shares: (rows 1 to 3) [1=.25 3=3.]\n"));
+  EXPECT_THAT(run.out, HasSubstr("share of class 1 (row 1 of 3, / ends the table) [.25]: "));
+  EXPECT_EQ(run.out.find("share of class 3 (row 3 of 3"), std::string::npos) << run.out;
+  EXPECT_THAT(run.out, HasSubstr("got: FK0\ngot: .25\ngot: \ngot: 3.\ngot: 4\n"));
 }
 
 // Lines are wrapped at the terminal width between words; a warning window that asks is a
