@@ -224,16 +224,16 @@ TEST(FormsmanLibrary, ShareTableRowsNameTheirLandUseClass) {
     const char* form;
     const char* field;
     std::int32_t first_class;  // the class of row 1
-    const char* what;          // the soil group or the condition, as the label says it
+    const char* what;          // the soil group or the condition, after the class
     std::int32_t column;       // of the land-use names: 1 per acre, 2 per hectare
   };
   const Table tables[] = {
-      {"II.SCR", "B", 1, "on soil group B", 1},  {"II.SCR", "C", 1, "on soil group C", 1},
-      {"II.SCR", "D", 1, "on soil group D", 1},  {"MII.SCR", "B", 1, "on soil group B", 2},
-      {"MII.SCR", "C", 1, "on soil group C", 2}, {"MII.SCR", "D", 1, "on soil group D", 2},
-      {"BN.SCR", "W", 1, "developed share", 1},  {"BN.SCR", "X", 1, "natural share", 1},
-      {"BN.SCR", "Y", 13, "natural share", 1},   {"MBN.SCR", "W", 1, "developed share", 2},
-      {"MBN.SCR", "X", 1, "natural share", 2},   {"MBN.SCR", "Y", 13, "natural share", 2},
+      {"II.SCR", "B", 1, ", soil group B", 1},  {"II.SCR", "C", 1, ", soil group C", 1},
+      {"II.SCR", "D", 1, ", soil group D", 1},  {"MII.SCR", "B", 1, ", soil group B", 2},
+      {"MII.SCR", "C", 1, ", soil group C", 2}, {"MII.SCR", "D", 1, ", soil group D", 2},
+      {"BN.SCR", "W", 1, ", developed", 1},     {"BN.SCR", "X", 1, ", natural", 1},
+      {"BN.SCR", "Y", 13, ", natural", 1},      {"MBN.SCR", "W", 1, ", developed", 2},
+      {"MBN.SCR", "X", 1, ", natural", 2},      {"MBN.SCR", "Y", 13, ", natural", 2},
   };
   for (const Table& t : tables) {
     const Form* form = loaded.library->form(t.form);
@@ -246,9 +246,7 @@ TEST(FormsmanLibrary, ShareTableRowsNameTheirLandUseClass) {
       const std::string& label = field->label_of(row);
       const std::string where =
           std::string(t.form) + " " + t.field + "(" + std::to_string(row) + ")";
-      EXPECT_THAT(label, HasSubstr("class " + std::to_string(land_use) + " (" + name + ")"))
-          << where;
-      EXPECT_THAT(label, HasSubstr(t.what)) << where;
+      EXPECT_EQ(label, "class " + std::to_string(land_use) + " (" + name + ")" + t.what) << where;
     }
   }
 }
