@@ -95,9 +95,9 @@ TEST(RenvexRecords, OldRecordsBecomeCurrentRecords) {
        "Unidentified storm length units identifier.\n"
        "Enter \"1\" for hours or \"2\" for days: ",
        {"*G  25-YR,  5-DAY STORM  1-SUBBASINS     640.000 AC    LENGTHS IN FT   V-1"}},
-      {"every word unknown, in order storm, area, length; blank column 80 is V-0",
+      {"every word unknown, in order storm, area, length, version (column 80 blank)",
        {"*G  25-YEAR,  6-HRS         1-SUBBASINS         640 ACRE   LENGTHS IN FT        "},
-       "1x\n3\n2\n 1\n2\n",
+       "1x\n3\n2\n 1\n2\n0\n2\n",
        "Unidentified storm length units identifier.\n"
        "Enter \"1\" for hours or \"2\" for days: "
        "Unidentified area units identifier.\n"
@@ -107,8 +107,18 @@ TEST(RenvexRecords, OldRecordsBecomeCurrentRecords) {
        "Unidentified length units identifier.\n"
        "Enter \"1\" for feet or \"2\" for miles: "
        "Unidentified length units identifier.\n"
-       "Enter \"1\" for feet or \"2\" for miles: ",
-       {"*G  25-YR,  6-HR STORM   1-SUBBASINS     640.000 SM    LENGTHS IN MI   V-0"}},
+       "Enter \"1\" for feet or \"2\" for miles: "
+       "Unidentified HEC-1 version identifier.\n"
+       "Enter \"1\" for HEC-1 version 4.0 or \"2\" for 4.0.1e: "
+       "Unidentified HEC-1 version identifier.\n"
+       "Enter \"1\" for HEC-1 version 4.0 or \"2\" for 4.0.1e: ",
+       {"*G  25-YR,  6-HR STORM   1-SUBBASINS     640.000 SM    LENGTHS IN MI   V-2"}},
+      {"a version digit other than 1 or 2 is asked for too",
+       {"*G  25-YEAR,  6-HOUR        1-SUBBASINS         640 ACRES  LENGTHS IN FEET     3"},
+       "1\n",
+       "Unidentified HEC-1 version identifier.\n"
+       "Enter \"1\" for HEC-1 version 4.0 or \"2\" for 4.0.1e: ",
+       {"*G  25-YR,  6-HR STORM   1-SUBBASINS     640.000 AC    LENGTHS IN FT   V-1"}},
       {"a lag without a point is whole hours; 10 hours or more takes five columns",
        {kOldS, "*S  ZONE =2,   ELEV =450 FT,   LAG =  12.5-HOURS,    0",
         "*S  ZONE =3,   ELEV =-10 FT,   LAG =  9.99-HOURS,  1.5"},
@@ -526,6 +536,17 @@ TEST(RenvexDialogue, EndOfConsoleInputAtEveryQuestion) {
        kUnknownWords,
        "OLD.INT\nNEW.INT\n1\n2\n3\n",
        prompts + storm + area + length + length + failure + std::string(kIncomplete),
+       kIoFailed,
+       {{"NEW.INT", kTitle}}},
+      {"version question",
+       {},
+       "IDTITLE\r\n"
+       "*G  25-YEAR,  6-HOUR        1-SUBBASINS         640 ACRES  LENGTHS IN FEET      \r\n",
+       "OLD.INT\nNEW.INT\n",
+       prompts +
+           "Unidentified HEC-1 version identifier.\n"
+           "Enter \"1\" for HEC-1 version 4.0 or \"2\" for 4.0.1e: " +
+           failure + std::string(kIncomplete),
        kIoFailed,
        {{"NEW.INT", kTitle}}},
       {"length question of *RS",

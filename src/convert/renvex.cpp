@@ -154,7 +154,8 @@ void format_error_report(Renvex& run, std::string_view kkline, const Card& card)
 
 // ---- Unit words ------------------------------------------------------------------------
 
-// Asks a unit question until the answer's first character is "1" or "2"; returns 1 or 2.
+// Asks a unit question (or the version question) until the answer's first character is "1"
+// or "2"; returns 1 or 2.
 std::int32_t ask_unit(Renvex& run, const Layout& question) {
   for (;;) {
     run.console.write(question, {});
@@ -218,6 +219,8 @@ Result convert_g(Renvex& run, const Card& card) {
       R"((" Unidentified storm length units identifier."/" Enter ""1"" for hours or ""2"" for days: "\))");
   static const Layout kAreaQuestion(
       R"((" Unidentified area units identifier."/" Enter ""1"" for acres or ""2"" for square miles: "\))");
+  static const Layout kVersionQuestion(
+      R"((" Unidentified HEC-1 version identifier."/" Enter ""1"" for HEC-1 version 4.0 or ""2"" for 4.0.1e: "\))");
   GRecord g;
   std::string storm_word, area_word, length_word;
   if (scan(kOld, card.text(),
@@ -232,6 +235,9 @@ Result convert_g(Renvex& run, const Card& card) {
                                         {"SQ MI", "Sq Mi", "sq mi"}, kAreaQuestion);
   const std::int32_t length = unit_choice(run, length_word, {"FEET", "Feet", "feet"},
                                           {"MILES", "Miles", "miles"}, length_question());
+  // Files written before the version digit existed leave column 80 blank: the digit is
+  // asked for like an unknown unit word, so that the new file can be generated.
+  if (g.IVER != 1 && g.IVER != 2) g.IVER = ask_unit(run, kVersionQuestion);
   g.area_label = area == 1 ? "AC" : "SM";
   g.length_label = length == 1 ? "FT" : "MI";
   write_g_record(run.units, kNewUnit, g, storm == 1 ? kHourStorm : kDayStorm);
