@@ -103,6 +103,15 @@ std::string pdata(bool load = true) {
 
 // ---- Window texts --------------------------------------------------------------------
 
+// The question for a "*G" version digit other than 1 or 2.
+std::string g_version_window(const std::string& digit) {
+  return window("BLANKE.SCR", 7,
+                {box("  HEC-1 VERSION IDENTIFIER OF \"" + digit + "\" NOT RECOGNIZED."), "",
+                 box("  ENTER \"1\" FOR HEC-1 VERSION 4.0 OR \"2\" FOR"),
+                 box("  HEC-1 VERSION 4.0.1e."), "", box("  HEC-1 VERSION: ")},
+                true);
+}
+
 std::string completed_window(std::string_view name) {
   return window("BLANKE.SCR", 7,
                 {box("  " + std::string(name) + " IS A COMPLETED HEC-1 INPUT FILE."), "",
@@ -1213,8 +1222,9 @@ TEST(GlobalGeneration, HeaderCardsTakeNothingPastColumnEighty) {
 
 // Header problems that the user corrects in a window (the file itself is not changed).
 TEST(GlobalHeader, InteractiveCorrections) {
-  const std::string g = g_record(15, 7, 1, 0.500, "XX", "YD", 1);
-  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", "100", "X", "6", "3", "2", "1"}));
+  const std::string g = g_record(15, 7, 1, 0.500, "XX", "YD", 0);
+  Dialogue d(
+      replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", "100", "X", "6", "3", "2", "1", "2"}));
   d.put("DEMO.INT", finished(g));
   d.global(1, 0);
   const std::string recurrence =
@@ -1240,15 +1250,17 @@ TEST(GlobalHeader, InteractiveCorrections) {
               box("  ENTER \"1\" FOR FEET OR METERS OR \"2\" FOR MILES"), box("  OR KILOMETERS."),
               "", box("  LENGTH UNITS: ")},
              true);
-  // The letter asks for the storm length again, 3 for the area units again.
-  EXPECT_TRUE(
-      starts_with(d.output(), pdata() + recurrence + length + length + area + area + lengths))
+  // The letter asks for the storm length again, 3 for the area units again; the version
+  // digit, the record's last field, comes last.
+  EXPECT_TRUE(starts_with(d.output(), pdata() + recurrence + length + length + area + area +
+                                          lengths + g_version_window("0")))
       << d.output();
   const Talwen& run = d.run();
   EXPECT_EQ(run.STORM.IRI, 6);
   EXPECT_EQ(run.STORM.ILS, 1);
   EXPECT_EQ(run.RUNCOM.IAU, 1);
   EXPECT_EQ(run.RUNCOM.ILU, 0);
+  EXPECT_EQ(run.STORM.IVER, 2);
   EXPECT_EQ(d.file("DEMO.INT"), finished(g));
 }
 
@@ -1390,10 +1402,56 @@ INSTANTIATE_TEST_SUITE_P(
         IncompatibleCase{
             "LetterInTheStormLength",
             "*G 100-YR,  X-HR STORM   1-SUBBASINS       0.500 SM    LENGTHS IN FT   V-1"},
-        IncompatibleCase{"VersionZero", g_record(100, 6, 1, 0.500, "SM", "FT", 0)},
-        IncompatibleCase{"VersionMissing",
-                         "*G 100-YR,  6-HR STORM   1-SUBBASINS       0.500 SM    LENGTHS IN FT"},
-        IncompatibleCase{"VersionThree", g_record(100, 6, 1, 0.500, "SM", "FT", 3)}),
+        IncompatibleCase{
+            "LetterInTheVersion",
+            "*G 100-YR,  6-HR STORM   1-SUBBASINS       0.500 SM    LENGTHS IN FT   V-X"}),
+    CaseName());
+
+// A "*G" record that reads but holds a version digit other than 1 or 2 (0 where the column
+// is blank, as in a file converted from the earlier layout): asked for interactively like
+// the units, fatal in a batch run.
+struct VersionCase {
+  const char* name;
+  std::string g;
+  std::string digit;  // as the window and the block name it
+};
+
+class GlobalVersion : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(GlobalVersion, InteractiveWindowAsksForTheVersion) {
+  const VersionCase& v = GetParam();
+  // 3 is no version: the window again; 2 goes on with HEC-1 version 4.0.1e.
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", "3", "2"}));
+  d.put("DEMO.INT", finished(v.g));
+  d.global(1, 0);
+  EXPECT_TRUE(
+      starts_with(d.output(), pdata() + g_version_window(v.digit) + g_version_window(v.digit)))
+      << d.output();
+  EXPECT_EQ(d.run().STORM.IVER, 2);
+  EXPECT_TRUE(starts_with(d.file("DEMO.DAT"), header_cards())) << d.file("DEMO.DAT");
+  EXPECT_NE(d.file("DEMO.DAT").find("ZZ"), std::string::npos);
+}
+
+TEST_P(GlobalVersion, BatchBlockNamesTheDigitAndEndsTheRun) {
+  const VersionCase& v = GetParam();
+  Dialogue d("");
+  d.put("DEMO.INT", finished(v.g));
+  d.batch("'DEMO'");
+  EXPECT_EQ(d.file("DEMO.DAT"), crlf({"* ",
+                                      "*  *** FATAL ERROR ***  HEC-1 VERSION IDENTIFIER OF \"" +
+                                          v.digit + "\" NOT RECOGNIZED.",
+                                      ""}));
+  EXPECT_EQ(d.output(), "");
+  EXPECT_TRUE(d.run().global.FAILED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, GlobalVersion,
+    ::testing::Values(
+        VersionCase{"VersionZero", g_record(100, 6, 1, 0.500, "SM", "FT", 0), "0"},
+        VersionCase{"VersionMissing",
+                    "*G 100-YR,  6-HR STORM   1-SUBBASINS       0.500 SM    LENGTHS IN FT", "0"},
+        VersionCase{"VersionThree", g_record(100, 6, 1, 0.500, "SM", "FT", 3), "3"}),
     CaseName());
 
 // ---- Batch ---------------------------------------------------------------------------

@@ -619,6 +619,26 @@ TEST(Run, UnreadableEncodedRecordExplainsTheIncompatibility) {
   EXPECT_EQ(g.console.find("STRCTR.SCR"), std::string::npos);
 }
 
+// A version digit other than 1 or 2 is asked for, as TALWEN's generation asks; the run then
+// goes on to the storm centre.
+TEST(Run, VersionDigitZeroIsAskedFor) {
+  TempDir dir;
+  std::string working = project(kC1, kC2);
+  working.replace(working.find("V-2"), 3, "V-0");
+  const Generation g = generate(dir, working, "2\n" + centre("", "1", "1"));
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_NE(g.console.find(cmd("OPEN,BLANKE.SCR") + "\n\a\n" + std::string(7, '\n') +
+                           boxed("HEC-1 VERSION IDENTIFIER OF \"0\" NOT RECOGNIZED.") + "\n\n" +
+                           boxed("ENTER \"1\" FOR HEC-1 VERSION 4.0 OR \"2\" FOR") + "\n" +
+                           boxed("HEC-1 VERSION 4.0.1e.") + "\n\n" + boxed("HEC-1 VERSION: ") +
+                           cmd("CLOSE,BLANKE.SCR")),
+            std::string::npos)
+      << g.console;
+  EXPECT_EQ(g.console.find("IS NOT COMPATIBLE"), std::string::npos);
+  EXPECT_NE(storm_card(g.dat).find("STORM CENTER DATA"), std::string::npos);
+  EXPECT_NE(g.dat.find("ZZ"), std::string::npos);
+}
+
 TEST(Lookup, SearchesTheWholeFileAndRepositionsPastALongHeader) {
   // 45 comment cards before the first "KK" card, and the centre's subbasin after more than
   // 1000 cards.

@@ -135,6 +135,14 @@ void show_in_two_parts(Talwen& run, std::string_view window, const Layout& first
   }
 }
 
+// Shows a question whose answer (I1) is 1 or 2 until it is one of them; returns it.
+std::int32_t one_or_two(Talwen& run, const Layout& text, std::initializer_list<Value> others) {
+  static const Layout kI1("(I1)");
+  std::int32_t answer = 0;
+  while (answer != 1 && answer != 2) ask(run, kErrorWindow, text, others, kI1, &answer);
+  return answer;
+}
+
 // A comment block in the HEC-1 input data file.
 void block(Talwen& run, const Layout& layout, std::initializer_list<Value> values = {}) {
   run.units.write(kDataFile, layout, values);
@@ -775,7 +783,10 @@ bool take_g_record(Talwen& run, std::string_view record, std::int32_t IBATCH) {
       R"((///////2X,A1,8X,A1,"  LENGTH UNITS IDENTIFIER OF """,A2,""" NOT RECOGNIZED."//2X,A1,8X,A1,"  ENTER ""1"" FOR FEET OR METERS OR ""2"" FOR MILES"/2X,A1,8X,A1,"  OR KILOMETERS."//2X,A1,8X,A1,"  LENGTH UNITS: "\))");
   static const Layout kLengthUnitsBlock(
       R"(("* "/"*  *** FATAL ERROR ***  LENGTH UNITS IDENTIFIER OF """,A2,""" NOT RECOGNIZED."/))");
-  static const Layout kI1("(I1)");
+  static const Layout kVersion(
+      R"((///////2X,A1,8X,A1,"  HEC-1 VERSION IDENTIFIER OF """,I1,""" NOT RECOGNIZED."//2X,A1,8X,A1,"  ENTER ""1"" FOR HEC-1 VERSION 4.0 OR ""2"" FOR"/2X,A1,8X,A1,"  HEC-1 VERSION 4.0.1e."//2X,A1,8X,A1,"  HEC-1 VERSION: "\))");
+  static const Layout kVersionBlock(
+      R"(("* "/"*  *** FATAL ERROR ***  HEC-1 VERSION IDENTIFIER OF """,I1,""" NOT RECOGNIZED."/))");
   static const Layout kI2("(I2)");
   static const Layout kI3("(I3)");
 
@@ -783,9 +794,7 @@ bool take_g_record(Talwen& run, std::string_view record, std::int32_t IBATCH) {
   Storm& S = run.STORM;
   Runcom& R = run.RUNCOM;
   GRecord g;
-  // A version digit other than 1 or 2 (a converted file may carry 0) indexes no table:
-  // such a record is as unusable as one in the wrong layout.
-  if (read_g_record(record, g) != ReadStatus::ok || (g.IVER != 1 && g.IVER != 2)) {
+  if (read_g_record(record, g) != ReadStatus::ok) {
     incompatible(run, IBATCH);
     return false;
   }
@@ -833,11 +842,7 @@ bool take_g_record(Talwen& run, std::string_view record, std::int32_t IBATCH) {
       return false;
     }
     const std::string shown = printable(label);
-    std::int32_t answer = 0;
-    while (answer != 1 && answer != 2) {
-      ask(run, kErrorWindow, window, {std::string_view(shown)}, kI1, &answer);
-    }
-    unit = answer - 1;
+    unit = one_or_two(run, window, {std::string_view(shown)}) - 1;
     return true;
   };
   if (!choose_unit(G.AREA_LABEL, one_of(G.AREA_LABEL, {"AC", "Ac", "ac", "HA", "Ha", "ha"}),
@@ -845,9 +850,22 @@ bool take_g_record(Talwen& run, std::string_view record, std::int32_t IBATCH) {
                    kAreaUnitsBlock, R.IAU)) {
     return false;
   }
-  return choose_unit(G.LENGTH_LABEL, one_of(G.LENGTH_LABEL, {"FT", "Ft", "ft", "M ", "m "}),
-                     one_of(G.LENGTH_LABEL, {"MI", "Mi", "mi", "KM", "Km", "km"}), kLengthUnits,
-                     kLengthUnitsBlock, R.ILU);
+  if (!choose_unit(G.LENGTH_LABEL, one_of(G.LENGTH_LABEL, {"FT", "Ft", "ft", "M ", "m "}),
+                   one_of(G.LENGTH_LABEL, {"MI", "Mi", "mi", "KM", "Km", "km"}), kLengthUnits,
+                   kLengthUnitsBlock, R.ILU)) {
+    return false;
+  }
+
+  // The HEC-1 version: 1 for 4.0, 2 for 4.0.1e. Any other digit (0 where the column was
+  // left blank, as in files converted from the earlier layout) indexes no table.
+  if (S.IVER != 1 && S.IVER != 2) {
+    if (IBATCH != 0) {
+      block(run, kVersionBlock, {S.IVER});
+      return false;
+    }
+    S.IVER = one_or_two(run, kVersion, {S.IVER});
+  }
+  return true;
 }
 
 // Reads the header records up to and including the first "KK" card into CARDS. False:
