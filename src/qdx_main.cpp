@@ -9,5 +9,6 @@
 int main() {
   std::ios::sync_with_stdio(false);
   return talwen::qdx::run_qdx(std::cin, std::cout, ".",
-                              talwen::parse_source_date_epoch(std::getenv("SOURCE_DATE_EPOCH")));
+                              talwen::parse_source_date_epoch(std::getenv("SOURCE_DATE_EPOCH")),
+                              std::cerr);
 }

@@ -6,5 +6,5 @@
 
 int main() {
   std::ios::sync_with_stdio(false);
-  return talwen::run_renvex(std::cin, std::cout, ".");
+  return talwen::run_renvex(std::cin, std::cout, ".", std::cerr);
 }

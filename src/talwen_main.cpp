@@ -12,5 +12,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   if (argc > 1) args.emplace_back(argv[1]);
   return talwen::run_talwen(args, std::cin, std::cout, ".",
-                            talwen::parse_source_date_epoch(std::getenv("SOURCE_DATE_EPOCH")));
+                            talwen::parse_source_date_epoch(std::getenv("SOURCE_DATE_EPOCH")),
+                            std::cerr);
 }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dialogue.hpp"
 #include "iofail.hpp"
 
 namespace talwen {
@@ -271,6 +273,71 @@ TEST(Console, FailedOutputIsAWriteFailure) {
   } catch (const IoFailure& failure) {
     EXPECT_EQ(failure.error(), IoError::write_failed);
     EXPECT_EQ(failure.unit(), kConsoleUnit);
+  }
+}
+
+// Console input that is a folder: every read fails with an error of the system, which is
+// a read failure, not the end of the input.
+TEST(Console, ReadThatTheSystemFailsIsAReadFailure) {
+  testing::TempDir dir;
+  std::ifstream folder(dir.path());
+  ASSERT_TRUE(folder.is_open());
+  std::ostringstream out;
+  Console console(folder, out);
+  const auto here = std::source_location::current();
+  try {
+    console.read_line(here);
+    FAIL() << "no failure on a folder";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.error(), IoError::read_failed);
+    EXPECT_EQ(failure.message(), "INPUT/OUTPUT FAILURE IN CONSOLE_TEST AT LINE " +
+                                     std::to_string(here.line()) + ": ERROR 6, READ ON UNIT 5.");
+  }
+}
+
+// The last words of a run reach the console while it can be written, and standard error
+// when it cannot; a run that had no failure before then ends with the console's own.
+TEST(Console, EndingGoesToStandardErrorWhenTheConsoleCannotBeWritten) {
+  const std::string failure = "INPUT/OUTPUT FAILURE IN RENVEX AT LINE 9: ERROR 6, READ ON UNIT 5.";
+  const std::vector<std::string> notes = {" The new file is incomplete:", "0two lines."};
+  struct Case {
+    const char* what;
+    bool broken;
+    std::string failure;
+    std::vector<std::string> notes;
+    std::string console;
+    std::string err;
+  };
+  const auto here = std::source_location::current();
+  const std::string console_failure = "INPUT/OUTPUT FAILURE IN CONSOLE_TEST AT LINE " +
+                                      std::to_string(here.line()) + ": ERROR 4, WRITE ON UNIT 5.\n";
+  const Case cases[] = {
+      {"console, failure and notes", false, failure, notes,
+       failure + "\nThe new file is incomplete:\n\ntwo lines.\n", ""},
+      {"console, notes alone",
+       false,
+       "",
+       {" Stop - Program terminated."},
+       "Stop - Program terminated.\n",
+       ""},
+      {"broken console, failure and notes", true, failure, notes, "",
+       failure + "\nThe new file is incomplete:\ntwo lines.\n"},
+      {"broken console, failure alone", true, failure, {}, "", failure + "\n"},
+      {"broken console, notes alone",
+       true,
+       "",
+       {" Stop - Program terminated."},
+       "",
+       console_failure + "Stop - Program terminated.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    if (c.broken) s.out.setstate(std::ios::badbit);
+    std::ostringstream err;
+    EXPECT_EQ(s.console.write_ending(c.failure, c.notes, err, here), !c.broken);
+    EXPECT_EQ(s.out.str(), c.console);
+    EXPECT_EQ(err.str(), c.err);
   }
 }
 

@@ -110,21 +110,27 @@ TEST(Control, EndOfConsoleInputEndsWithTheFailureMessage) {
 }
 
 // A console that cannot be written (output to a full disk, a closed pipe) fails the first
-// command; the failure message cannot be written either, and the run still ends with the
-// failure status instead of an abort.
-TEST(Control, ConsoleThatCannotBeWrittenEndsWithTheFailureStatus) {
+// command (interactive) or message (batch); the failure message cannot be written there
+// either and goes to standard error, and the run ends with the failure status instead of
+// an abort.
+TEST(Control, ConsoleThatCannotBeWrittenEndsWithTheFailureOnStandardError) {
   TempDir dir;
   const struct {
     const char* name;
     std::vector<std::string> args;
-  } cases[] = {{"interactive", {}}, {"batch", {"'NOFILE'"}}};
+    const char* module;
+  } cases[] = {{"interactive", {}, "CONTROL"}, {"batch", {"'NOFILE'"}, "FILES"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::istringstream in("0\n\nFK0\n4\nFK0\n\n");
     std::ostream broken(nullptr);
+    std::ostringstream err;
     int status = -1;
-    EXPECT_NO_THROW(status = run_talwen(c.args, in, broken, dir.path(), 1703164020));
+    EXPECT_NO_THROW(status = run_talwen(c.args, in, broken, dir.path(), 1703164020, err));
     EXPECT_EQ(status, 2);
+    EXPECT_EQ(testing::without_line_numbers(err.str()),
+              "INPUT/OUTPUT FAILURE IN " + std::string(c.module) +
+                  " AT LINE N: ERROR 4, WRITE ON UNIT 5.\n");
   }
 }
 

@@ -2,10 +2,12 @@
 // program sends them, and whole-file reads and writes.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,6 +102,30 @@ inline std::string crlf(std::initializer_list<std::string_view> records) {
     s += "\r\n";
   }
   return s;
+}
+
+// A console text with the line numbers of failure messages made "N".
+inline std::string without_line_numbers(std::string text) {
+  const std::string mark = " AT LINE ";
+  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+    const std::size_t digits = at + mark.size();
+    std::size_t end = digits;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    text.replace(digits, end - digits, "N");
+  }
+  return text;
+}
+
+// A file whose every read fails with a device error (EIO): a process's own memory read from
+// offset 0, which is never mapped. Empty on a system where it does not fail so.
+inline std::filesystem::path file_that_fails_to_read() {
+  const std::filesystem::path memory = "/proc/self/mem";
+  const int fd = ::open(memory.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char byte = 0;
+  const bool fails = ::read(fd, &byte, 1) < 0 && errno == EIO;
+  ::close(fd);
+  return fails ? memory : std::filesystem::path();
 }
 
 }  // namespace talwen::testing

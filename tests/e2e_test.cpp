@@ -9,6 +9,7 @@
 //                by name, compared byte for byte
 // A difference leaves the run's result beside the approved one as NAME.unapproved; running
 // the tests with TALWEN_APPROVE=1 makes the results the approved ones (review the diff).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -524,6 +527,246 @@ TEST(Terminal, PersonEndsTheLabelledShareTablesOfTheCalculatorEarly) {
   EXPECT_NE(screen.find(loss, first + 1), std::string::npos) << screen;
   EXPECT_NE(screen.find("Subbasin impervious area equals 40.0 percent."), std::string::npos);
   EXPECT_TRUE(fs::is_empty(work.path()));
+}
+
+}  // namespace
+
+namespace {
+
+// The three programs run directly, with reads and writes that really fail: a folder as
+// standard input (every read fails with an error), the always-full device as standard
+// output (every write fails), a project file whose reads fail with a device error. Each run
+// ends with the input/output failure message, on the console while it can be written and
+// on standard error when it cannot, and exit status 2; the folder holds exactly the files
+// named, no temporary among them.
+
+constexpr const char* kFolder = "<folder>";  // standard input: the run's folder
+constexpr const char* kFull = "<full>";      // standard output: /dev/full
+constexpr const char* kFailing = "<fails>";  // a file: a link to a file whose reads fail
+constexpr const char* kAnything = "<any>";   // a file left behind, whatever it holds
+
+const std::string kOldCards =
+    "KKA1\r\n"
+    "KMFIRST OPERATION\r\n"
+    "*G  25-YEAR,  6-HOUR        1-SUBBASINS         640 ACRES  LENGTHS IN FURLO     1\r\n";
+const std::string kOldCardsCopied =
+    "KKA1" + std::string(76, ' ') + "\r\n" + "KMFIRST OPERATION" + std::string(63, ' ') + "\r\n";
+const std::string kNamePrompts =
+    "Enter name of old intermediate file name\n(include \".INT\" extension): "
+    "Enter name of new intermediate file name\n(include \".INT\" extension): ";
+const std::string kIncompleteNotice =
+    "The new file \"NEW.INT\" is incomplete:\nit holds only the cards written before the stop.\n";
+
+std::string failure(const std::string& module, int error, const std::string& operation, int unit) {
+  return "INPUT/OUTPUT FAILURE IN " + module + " AT LINE N: ERROR " + std::to_string(error) + ", " +
+         operation + " ON UNIT " + std::to_string(unit) + ".\n";
+}
+
+// Makes the files of `files` in `work` (a kFailing one as a link to a file whose reads fail).
+void lay_files(const fs::path& work, const std::map<std::string, std::string>& files) {
+  for (const auto& [name, content] : files) {
+    if (content == kFailing) {
+      fs::create_symlink(talwen::testing::file_that_fails_to_read(), work / name);
+    } else {
+      talwen::testing::write_file(work / name, content);
+    }
+  }
+}
+
+// Every entry of `work` must be one of `files`, with its content; each of `files` must be
+// there.
+void check_files(const fs::path& work, const std::map<std::string, std::string>& files) {
+  for (const auto& entry : fs::directory_iterator(work)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(files.contains(name)) << "left behind: " << name;
+  }
+  for (const auto& [name, content] : files) {
+    SCOPED_TRACE(name);
+    const fs::path path = work / name;
+    if (content == kFailing) {
+      EXPECT_TRUE(fs::is_symlink(path));
+    } else if (content == kAnything) {
+      EXPECT_TRUE(fs::exists(path));
+    } else {
+      EXPECT_EQ(fs::exists(path) ? talwen::testing::read_file(path) : "<missing>", content);
+    }
+  }
+}
+
+TEST(FailingReadsAndWrites, EndWithTheFailureMessageAndStatusTwo) {
+  const bool reads_can_fail = !talwen::testing::file_that_fails_to_read().empty();
+  const std::string library = "\x13\xFF\x01LIBRARY,KORBL.LBR,RC\x01\n";
+  const std::string qdx_library = "\x13\xFF\x01LIBRARY,QDX.LBR,RC\x01\n";
+  const std::string approved = TALWEN_SOURCE_DIR "/tests/e2e/generate-english-batch/";
+  const std::string demo = talwen::testing::read_file(approved + "input/DEMO.INT");
+  const std::map<std::string, std::string> old_file = {{"OLD.INT", kOldCards}};
+  struct Case {
+    const char* what;
+    const char* program;
+    std::string arg;
+    std::map<std::string, std::string> before;
+    std::string in;   // the text typed, or kFolder
+    std::string out;  // what the console shows (line numbers made "N"), or kFull
+    std::string err;  // what standard error shows
+    std::map<std::string, std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"TALWEN, console read",
+       TALWEN_EXE,
+       "",
+       {},
+       kFolder,
+       library + failure("CONTROL", 6, "READ", 5),
+       "",
+       {}},
+      {"QDX, console read",
+       QDX_EXE,
+       "",
+       {},
+       kFolder,
+       qdx_library + failure("CONTROL", 6, "READ", 5),
+       "",
+       {}},
+      {"RENVEX, console read", RENVEX_EXE, "", old_file, kFolder,
+       kNamePrompts.substr(0, kNamePrompts.size() / 2) + failure("RENVEX", 6, "READ", 5), "",
+       old_file},
+      {"TALWEN, console write",
+       TALWEN_EXE,
+       "",
+       {},
+       "",
+       kFull,
+       failure("CONTROL", 4, "WRITE", 5),
+       {}},
+      {"TALWEN batch, console write after the generation",
+       TALWEN_EXE,
+       "'DEMO','DEMO','Y'",
+       {{"DEMO.INT", demo}},
+       "",
+       kFull,
+       failure("CONTROL", 4, "WRITE", 5),
+       {{"DEMO.INT", demo},
+        {"DEMO.DAT", talwen::testing::read_file(approved + "expect/DEMO.DAT")},
+        {"DEMO.PRN", talwen::testing::read_file(approved + "expect/DEMO.PRN")}}},
+      {"QDX, console write", QDX_EXE, "", {}, "", kFull, failure("CONTROL", 4, "WRITE", 5), {}},
+      {"RENVEX, console write", RENVEX_EXE, "", old_file, "OLD.INT\nNEW.INT\n", kFull,
+       failure("RENVEX", 4, "WRITE", 5), old_file},
+      {"TALWEN batch, project file read",
+       TALWEN_EXE,
+       "'DEMO','DEMO','Y'",
+       {{"DEMO.INT", kFailing}},
+       "",
+       failure("GLOBAL", 6, "READ", 7),
+       "",
+       {{"DEMO.INT", kFailing}, {"DEMO.DAT", kAnything}, {"DEMO.PRN", kAnything}}},
+      {"RENVEX, old file read",
+       RENVEX_EXE,
+       "",
+       {{"OLD.INT", kFailing}},
+       "OLD.INT\nNEW.INT\n",
+       kNamePrompts + failure("RENVEX", 6, "READ", 5) + kIncompleteNotice,
+       "",
+       {{"OLD.INT", kFailing}, {"NEW.INT", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool needs_failing_file = std::any_of(
+        c.before.begin(), c.before.end(), [](const auto& file) { return file.second == kFailing; });
+    if (needs_failing_file && !reads_can_fail) {
+      std::cout << "skipped (no file whose reads fail on this system): " << c.what << "\n";
+      continue;
+    }
+    talwen::testing::TempDir work;
+    talwen::testing::TempDir streams;
+    lay_files(work.path(), c.before);
+    std::string in = work.path().string();
+    if (c.in != kFolder) {
+      in = (streams / "in").string();
+      talwen::testing::write_file(in, c.in);
+    }
+    const std::string out = c.out == kFull ? "/dev/full" : (streams / "out").string();
+    std::string command =
+        "cd " + shell_quote(work.path().string()) + " && SOURCE_DATE_EPOCH=1703164020 " + c.program;
+    if (!c.arg.empty()) command += " " + shell_quote(c.arg);
+    command += " <" + shell_quote(in) + " >" + shell_quote(out) + " 2>" +
+               shell_quote((streams / "err").string());
+    EXPECT_EQ(exit_status(command), 2);
+    if (c.out != kFull) {
+      EXPECT_EQ(talwen::testing::without_line_numbers(talwen::testing::read_file(out)), c.out);
+    }
+    EXPECT_EQ(talwen::testing::without_line_numbers(talwen::testing::read_file(streams / "err")),
+              c.err);
+    check_files(work.path(), c.after);
+  }
+}
+
+// RENVEX with a console that fails once the new file is open: its reader goes after the
+// new name is asked for (a closed pipe: writes fail). A new file cut short by that says
+// so on standard error; one that was converted whole is not called incomplete.
+TEST(FailingReadsAndWrites, ConverterNeverPresentsAPartialFileAsComplete) {
+  struct Case {
+    const char* what;
+    std::string old_cards;
+    std::string err;
+    std::string new_file;
+  };
+  const Case cases[] = {
+      {"the console fails at a unit question", kOldCards,
+       failure("RENVEX", 4, "WRITE", 5) + kIncompleteNotice, kOldCardsCopied},
+      {"the console fails at the completion message", "KKA1\r\nKMFIRST OPERATION\r\n",
+       failure("RENVEX", 4, "WRITE", 5), kOldCardsCopied},
+  };
+  // The test must outlive writes to a pipe whose reader went; so must the converter, which
+  // inherits the setting.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    talwen::testing::TempDir work;
+    talwen::testing::write_file(work / "OLD.INT", c.old_cards);
+    int in[2], out[2], err[2];
+    ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(work.path().c_str()) != 0 || ::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 ||
+          ::dup2(err[1], 2) < 0) {
+        ::_exit(127);
+      }
+      ::execl(RENVEX_EXE, RENVEX_EXE, static_cast<char*>(nullptr));
+      ::_exit(126);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    const auto send = [&in](std::string_view text) {
+      return ::write(in[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    };
+    // The converter waits for the new name once it has asked for it: the reader goes then.
+    EXPECT_TRUE(send("OLD.INT\n"));
+    std::string shown;
+    char buffer[256];
+    while (!shown.ends_with(kNamePrompts)) {
+      const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(shown, kNamePrompts);
+    ::close(out[0]);
+    EXPECT_TRUE(send("NEW.INT\n1\n1\n1\n"));
+    ::close(in[1]);
+    std::string said;
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+      said.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(err[0]);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << raw;
+    EXPECT_EQ(talwen::testing::without_line_numbers(said), c.err);
+    check_files(work.path(), {{"OLD.INT", c.old_cards}, {"NEW.INT", c.new_file}});
+  }
+  std::signal(SIGPIPE, previous);
 }
 
 }  // namespace

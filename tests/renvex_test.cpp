@@ -16,6 +16,7 @@ namespace {
 using testing::crlf;
 using testing::read_file;
 using testing::TempDir;
+using testing::without_line_numbers;
 using testing::write_file;
 
 // The two name questions as the console shows them, the answers not echoed.
@@ -335,18 +336,6 @@ TEST(RenvexStops, CardsThatDoNotConvertEndTheRunAndKeepTheCardsBefore) {
 }
 
 // ---- Dialogue --------------------------------------------------------------------------
-
-// The console text with the line numbers of failure messages made "N".
-std::string without_line_numbers(std::string text) {
-  const std::string mark = " AT LINE ";
-  for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
-    const std::size_t digits = at + mark.size();
-    std::size_t end = digits;
-    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
-    text.replace(digits, end - digits, "N");
-  }
-  return text;
-}
 
 struct File {
   std::string name;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "context.hpp"
+#include "dialogue.hpp"
 #include "iofail.hpp"
 
 namespace talwen {
@@ -96,7 +97,7 @@ TEST_F(UnitsTest, ReadsEveryLineEnd) {
       {"A\r\nB\r", {"A", "B"}},  // CR LF cut after its CR
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::string(c.contents)));
+    SCOPED_TRACE(::testing::PrintToString(std::string(c.contents)));
     put("IN.INT", c.contents);
     UnitTable units(dir_);
     ASSERT_TRUE(units.open(7, "IN.INT", OpenStatus::old_file));
@@ -431,6 +432,27 @@ TEST_F(UnitsTest, FailedCommitIsAWriteFailure) {
     EXPECT_TRUE(failure.message().ends_with(": ERROR 4, CLOSE ON UNIT 8.")) << failure.message();
   }
   EXPECT_FALSE(units.is_open(8));
+}
+
+// A record that the system fails to read (a device error) is a read failure, not the end
+// of the file; the file, here a link to it, stays as it was.
+TEST_F(UnitsTest, ReadThatTheSystemFailsIsAReadFailure) {
+  const fs::path failing = testing::file_that_fails_to_read();
+  if (failing.empty()) GTEST_SKIP() << "no file whose reads fail on this system";
+  fs::create_symlink(failing, dir_ / "P.INT");
+  UnitTable units(dir_);
+  ASSERT_TRUE(units.open(7, "P.INT", OpenStatus::old_file));
+  std::string record;
+  try {
+    units.read(7, record);
+    ADD_FAILURE() << "no failure";
+  } catch (const IoFailure& failure) {
+    EXPECT_EQ(failure.error(), IoError::read_failed);
+    EXPECT_TRUE(failure.message().ends_with(": ERROR 6, READ ON UNIT 7.")) << failure.message();
+  }
+  units.close_all();
+  EXPECT_EQ(entries(), Names{"P.INT"});
+  EXPECT_TRUE(fs::is_symlink(dir_ / "P.INT"));
 }
 
 // A run that is killed after a write leaves its temporary behind; the next run that writes

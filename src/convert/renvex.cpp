@@ -61,6 +61,7 @@ struct Renvex {
   std::string old_name = blanks(kNameLength);  // as typed, with its extension
   std::string new_name = blanks(kNameLength);
   bool new_open = false;                     // the new file has been opened
+  bool new_complete = false;                 // and holds the whole conversion
   std::string KKLINE = blanks(kRestLength);  // columns 3-79 of the last "KK" card
   // Areas of the "*I" group being gathered, by current land-use class and soil group.
   std::array<std::array<float, kSoilGroups>, kLandUseClasses> AREAS{};
@@ -507,6 +508,7 @@ int RENVEX(Renvex& run) {
   }
 
   run.units.close_all();
+  run.new_complete = true;
   run.console.write_free({" "});
   run.console.write_free({" FILE CONVERSION COMPLETED."});
   return kConverted;
@@ -514,7 +516,8 @@ int RENVEX(Renvex& run) {
 
 }  // namespace
 
-int run_renvex(std::istream& in, std::ostream& out, const std::filesystem::path& directory) {
+int run_renvex(std::istream& in, std::ostream& out, const std::filesystem::path& directory,
+               std::ostream& err) {
   static const Layout kIncomplete(
       R"((" The new file """,A,""" is incomplete:"/" it holds only the cards written before the stop."))");
   Renvex run(in, out, directory);
@@ -537,16 +540,14 @@ int run_renvex(std::istream& in, std::ostream& out, const std::filesystem::path&
     if (failure.empty()) failure = f.message();
     status = kIoFailed;
   }
-  // A console that can no longer be written must not keep the run from ending.
-  try {
-    if (!failure.empty()) run.console.write_record(" " + failure);
-    if (run.new_open) {
-      const std::string name = printable(path_text(run.new_name));
-      run.console.write(kIncomplete, {name});
-    }
-    run.console.flush();
-  } catch (const IoFailure&) {
+  Records notes;
+  if (run.new_open && !run.new_complete) {
+    const std::string name = printable(path_text(run.new_name));
+    notes = format(kIncomplete, {name});
   }
+  // A console that can no longer be written is an input/output failure of its own; the
+  // messages then go to standard error.
+  if (!run.console.write_ending(failure, notes.lines, err)) status = kIoFailed;
   return status;
 }
 

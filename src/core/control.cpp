@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "global.hpp"
 #include "iofail.hpp"
@@ -118,44 +119,43 @@ void CONTROL(Talwen& run, const std::vector<std::string>& args) {
   closing_screen(run);
 }
 
-int run_program(RunContext& run, const std::function<void()>& program) {
-  std::string ending;  // the console message of a run that did not end normally
+int run_program(RunContext& run, const std::function<void()>& program, std::ostream& err) {
+  std::string failure;             // the input/output failure that ended the run
+  std::vector<std::string> notes;  // or the console records of a stop
   int status = 0;
   try {
     program();
     run.units.close_all();
     run.console.flush();
     return 0;
-  } catch (const IoFailure& failure) {
-    ending = failure.message();
+  } catch (const IoFailure& f) {
+    failure = f.message();
     status = 2;
   } catch (const PlainStop& stop) {
-    ending = stop.what();
+    notes.push_back(std::string(" ") + stop.what());
     status = stop.status();
   }
   // The intermediate file stays as it was at its last checkpoint, so a project being built
-  // can be resumed; the other outputs keep what was written. A unit that fails to close now,
-  // or a console that can no longer be written, must not stop the run from ending with its
-  // status: there is nothing more to tell, and nowhere to tell it.
+  // can be resumed; the other outputs keep what was written. A unit that fails to close now
+  // must not stop the run from ending with its message and status.
   run.units.discard(7);
   try {
     run.units.close_all();
   } catch (const IoFailure&) {
   }
-  try {
-    run.console.write_record(" " + ending);
-    run.console.flush();
-  } catch (const IoFailure&) {
-  }
+  // A console that cannot be written is a failure of its own: its message goes to standard
+  // error.
+  if (!run.console.write_ending(failure, notes, err)) status = 2;
   return status;
 }
 
 int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                const std::filesystem::path& directory,
-               std::optional<std::int64_t> source_date_epoch) {
+               std::optional<std::int64_t> source_date_epoch, std::ostream& err) {
   Talwen run(in, out, directory);
   run.source_date_epoch = source_date_epoch;
-  const int status = run_program(run, [&] { CONTROL(run, args); });
+  const auto program = [&] { CONTROL(run, args); };
+  const int status = run_program(run, program, err);
   // A batch generation that ended in a fatal error fails, as a missing input file does;
   // warnings alone do not.
   return status == 0 && run.global.FAILED ? 1 : status;

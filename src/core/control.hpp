@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -33,15 +34,17 @@ void close_after_choice(RunContext& run);
 // Closing screen: BANNER2.SCR; "RECOVER,JUNK" only after the accept key.
 void closing_screen(RunContext& run);
 // Runs `program` and turns the endings of a run (input/output failure, plain stop) into
-// their console messages; returns the exit status as run_talwen() does.
-int run_program(RunContext& run, const std::function<void()>& program);
+// their console messages (on `err` when the console cannot be written); returns the exit
+// status as run_talwen() does.
+int run_program(RunContext& run, const std::function<void()>& program, std::ostream& err);
 
 // Program entry: runs CONTROL on the given console and directory and turns the endings of
-// a run (input/output failure, plain stop) into their console messages. Returns the exit
-// status: 0 for a normal end, 1 for a batch generation that ended in a fatal error, the
-// stop's status for a plain stop, 2 for an input/output failure.
+// a run (input/output failure, plain stop) into their console messages; when the console
+// cannot be written, the message goes to `err`. Returns the exit status: 0 for a normal
+// end, 1 for a batch generation that ended in a fatal error, the stop's status for a plain
+// stop, 2 for an input/output failure (a console that cannot be written included).
 int run_talwen(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                const std::filesystem::path& directory,
-               std::optional<std::int64_t> source_date_epoch);
+               std::optional<std::int64_t> source_date_epoch, std::ostream& err = std::cerr);
 
 }  // namespace talwen

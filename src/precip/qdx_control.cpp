@@ -32,10 +32,11 @@ void CONTROL(QdxRun& run) {
 }
 
 int run_qdx(std::istream& in, std::ostream& out, const std::filesystem::path& directory,
-            std::optional<std::int64_t> source_date_epoch) {
+            std::optional<std::int64_t> source_date_epoch, std::ostream& err) {
   QdxRun run(in, out, directory);
   run.source_date_epoch = source_date_epoch;
-  return run_program(run, [&] { CONTROL(run); });
+  const auto program = [&] { CONTROL(run); };
+  return run_program(run, program, err);
 }
 
 }  // namespace talwen::qdx

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -15,8 +16,9 @@ struct QdxRun;
 void CONTROL(QdxRun& run);
 
 // Program entry: runs CONTROL on the given console and directory; the exit status is 0
-// for a normal end, the stop's status for a plain stop, 2 for an input/output failure.
+// for a normal end, 2 for an input/output failure (a console that cannot be written
+// included: its message goes to `err`).
 int run_qdx(std::istream& in, std::ostream& out, const std::filesystem::path& directory,
-            std::optional<std::int64_t> source_date_epoch);
+            std::optional<std::int64_t> source_date_epoch, std::ostream& err = std::cerr);
 
 }  // namespace talwen::qdx

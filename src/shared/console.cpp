@@ -125,7 +125,12 @@ void Console::write_free(std::initializer_list<Value> items, std::source_locatio
 std::string Console::read_line(std::source_location where) {
   flush(where);
   std::string line;
-  if (read_bounded_line(in_.rdbuf(), line).consumed == 0) {
+  const LineRead r = read_bounded_line(in_.rdbuf(), line);
+  if (r.failed) {
+    in_.setstate(std::ios::badbit);
+    throw IoFailure(IoError::read_failed, "READ", kConsoleUnit, where);
+  }
+  if (r.consumed == 0) {
     in_.setstate(std::ios::eofbit | std::ios::failbit);
     throw IoFailure(IoError::end_of_input, "READ", kConsoleUnit, where);
   }
@@ -159,6 +164,23 @@ void Console::flush(std::source_location where) {
   }
   out_.flush();
   check_output(where);
+}
+
+bool Console::write_ending(std::string_view failure, std::span<const std::string> notes,
+                           std::ostream& err, std::source_location where) {
+  std::string first(failure);
+  try {
+    if (!first.empty()) write_record(" " + first, false, where);
+    for (const std::string& note : notes) write_record(note, false, where);
+    flush(where);
+    return true;
+  } catch (const IoFailure& console_failure) {
+    if (first.empty()) first = console_failure.message();
+  }
+  err << first << '\n';
+  for (const std::string_view note : notes) err << (note.empty() ? note : note.substr(1)) << '\n';
+  err.flush();
+  return false;
 }
 
 }  // namespace talwen

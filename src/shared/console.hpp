@@ -9,6 +9,7 @@
 #include <istream>
 #include <ostream>
 #include <source_location>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -56,6 +57,15 @@ class Console {
 
   // Sends a line end that is still owed and flushes the output.
   void flush(std::source_location where = std::source_location::current());
+
+  // The last words of a run that did not end normally: the input/output failure message
+  // `failure` (empty when there is none) and the records `notes` (each with its control
+  // character), written and flushed. When the console itself cannot be written, they go to
+  // `err` (standard error) as plain lines instead, so that the run never ends in silence;
+  // a run that had no failure before then ends with the failure of the console write,
+  // whose message comes first. Returns false when the console could not be written.
+  bool write_ending(std::string_view failure, std::span<const std::string> notes, std::ostream& err,
+                    std::source_location where = std::source_location::current());
 
  private:
   void check_output(std::source_location where);

@@ -18,7 +18,7 @@ enum class IoError : std::int32_t {
   cannot_open = 3,    // a file could not be opened
   write_failed = 4,   // a record could not be written
   unit_not_open = 5,  // a read or write on a unit that is not open
-  read_failed = 6,    // a file could not be read (not its end: a failure of the system)
+  read_failed = 6,    // a file or the console could not be read (a failure of the system)
 };
 
 // Thrown to end the run with the input/output failure message.

@@ -281,7 +281,11 @@ void FileStore::seek(std::uint64_t pos) {
 std::optional<std::uint64_t> FileStore::read_at(std::uint64_t pos, std::string& record) {
   finish_writing();
   seek(pos);
-  const auto [consumed, has_line_end] = read_bounded_line(in_.rdbuf(), record);
+  const auto [consumed, has_line_end, failed] = read_bounded_line(in_.rdbuf(), record);
+  if (failed) {
+    in_at_ = kUnknown;
+    fail(IoError::read_failed);
+  }
   if (consumed == 0) {  // nothing left to read
     in_at_ = kUnknown;
     return std::nullopt;
