@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
+
+#include "dialogue.hpp"
 
 namespace talwen {
 namespace {
@@ -53,6 +56,38 @@ TEST(FormatCard, ContinuesOnANewRecordAndEndsAtTheFirstFieldWithoutAValue) {
   const Value note[] = {22.7f};
   format_card(Layout(R"(("* NOTE: ",F6.1,"-CFS."))"), note, Decimals::fit, records);
   EXPECT_EQ(records, (std::vector<std::string>{"* NOTE:   22.7-CFS."}));
+}
+
+// A card of generation that would carry asterisks, Inf or NaN is not written at all: the
+// caller reports the card by its identifier. A card written at entry keeps its digits but
+// never an infinity either.
+TEST(WriteCard, ValueThatCannotStandInItsColumnsIsNotWritten) {
+  struct Case {
+    float value;
+    Decimals rule;
+  };
+  const Case cases[] = {
+      {123456789.0f, Decimals::fit},
+      {std::numeric_limits<float>::infinity(), Decimals::fit},
+      {-std::numeric_limits<float>::infinity(), Decimals::fit},
+      {std::numeric_limits<float>::quiet_NaN(), Decimals::fit},
+      {std::numeric_limits<float>::infinity(), Decimals::hold},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    UnitTable units(dir.path());
+    ASSERT_TRUE(units.open(6, "CARDS.DAT", OpenStatus::new_file));
+    const Value values[] = {2.0f, 1.0f, c.value};
+    try {
+      write_card(units, 6, Layout(R"(("SQ",F6.0,F8.1))"), values, c.rule);
+      ADD_FAILURE() << c.value << " was written";
+    } catch (const ValueOutOfRange& e) {
+      EXPECT_EQ(e.id(), "SQ");
+      EXPECT_EQ(e.unit(), 6);
+    }
+    units.close_all();
+    EXPECT_EQ(testing::read_file(dir / "CARDS.DAT"), "") << c.value;
+  }
 }
 
 }  // namespace

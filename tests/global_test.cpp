@@ -1583,8 +1583,9 @@ TEST(GlobalBatch, ExitStatusTellsAFatalErrorFromWarnings) {
       {"recurrence interval", finished(g_record(7, 6, 1, 0.5, "SM", "FT", 1)), 1,
        "*  *** FATAL ERROR ***  RECURRENCE INTERVAL OF   7-YEARS IS NOT SUPPORTED."},
       {"incompatible *G", finished("*G GARBLED"), 1, "<none>"},
-      {"infinite area", subbasin_head + join({"BA 1E37", "LU  0.10    0.30   20.00", "ZZ"}), 1,
-       "*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON \"UI\" CARD OF STATION \"SB1\"."},
+      {"area too large for its card",
+       subbasin_head + join({"BA 1E37", "LU  0.10    0.30   20.00", "ZZ"}), 1,
+       "*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON \"BA\" CARD OF STATION \"SB1\"."},
       {"infinite metric loss",
        subbasin_head + join({"BA 0.50000", "LU  0.10 3.0E+38   20.00", "ZZ"}), 1,
        "*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON \"LU\" CARD OF STATION \"SB1\".",
@@ -1606,6 +1607,93 @@ TEST(GlobalBatch, ExitStatusTellsAFatalErrorFromWarnings) {
     EXPECT_EQ(data.find("Inf"), std::string::npos) << data;
     EXPECT_EQ(data.find("NaN"), std::string::npos) << data;
   }
+}
+
+// A card value that no form fits in its columns, or that the conversion to the output
+// units carries to infinity, ends a batch run as a fatal error naming the card and the
+// operation's station: the card is not written, nor asterisks, Inf or NaN anywhere.
+TEST(GlobalBatch, ValueThatFitsNoFormIsAFatalError) {
+  const std::string metric = g_record(100, 6, 1, 1.0, "SK", "M ", 1);
+  const std::string subbasin = "*S  ZONE =1,   ELEV =  0 FT,   LAG = 0.50-HOURS";
+  struct Case {
+    std::string g;  // the "*G" record: its units
+    std::vector<std::string> cards;
+    const char* id;
+    std::string argument = "'DEMO'";
+    const char* station = "R1";
+  };
+  const Case cases[] = {
+      // Metric to English: the factors above 34 carry 1E37 past the largest float; the
+      // others overflow 1E38.
+      {metric, {"DI 1E37", "DQ 100."}, "DI"},
+      {metric, {"DI 100.", "DQ 1E37"}, "DQ"},
+      {metric, {"SQ 1E37"}, "SQ"},
+      {metric, {"SA 1E38"}, "SA"},
+      {metric, {"SE 1E38"}, "SE"},
+      {metric, {"RX 1E38"}, "RX"},
+      {metric, {"RY 1E38"}, "RY"},
+      {metric, {"SL 1E38"}, "SL"},
+      {metric, {"SS 1E38"}, "SS"},
+      {metric, {"RC        0.1     0.1    1E38"}, "RC"},
+      {metric, {"RD 1E38  0.0100   0.013            TRAP     3.0     0.0"}, "RD"},
+      {metric, {"RS     1    ELEV    1E38"}, "RS"},
+      // Finite values too wide for every form of their field.
+      {metric, {"SV 1E37"}, "SV"},
+      {metric, {"RS     1    STOR    1E37"}, "RS"},
+      {kG1, {"SA 1E37"}, "SA"},
+      {kG1, {"BA12345678"}, "BA"},
+      {kG1, {subbasin, "BA12345678", "LU  0.10    0.30   20.00"}, "BA", "'DEMO'", "SUB1"},
+      {kG1,
+       {subbasin, "BA 0.50000", "LU  0.10 4000000   20.00"},
+       "LU",
+       "'DEMO',,,,,,,,'M'",
+       "SUB1"},
+  };
+  for (const Case& c : cases) {
+    const std::string at = c.cards.back();
+    SCOPED_TRACE(at);
+    std::vector<std::string> records = {
+        title("T"), title("T2"), title("T3"), kIT, kIO, kIN5, c.g, std::string("KK") + c.station};
+    records.insert(records.end(), c.cards.begin(), c.cards.end());
+    records.push_back("ZZ");
+    TempDir dir;
+    write_file(dir / "DEMO.INT", join(records));
+    const BatchRun r = run_program(c.argument, dir);
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::string data = read_file(dir / "DEMO.DAT");
+    const std::string fatal =
+        std::string("\r\n* \r\n*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON \"") + c.id +
+        "\" CARD OF STATION \"" + c.station +
+        "\".\r\n*  THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT "
+        "DATA.\r\n\r\n";
+    EXPECT_TRUE(data.ends_with(fatal)) << data;
+    for (std::size_t line = 0; line < data.size(); line = data.find("\r\n", line) + 2) {
+      const std::string record = data.substr(line, data.find("\r\n", line) - line);
+      if (!record.starts_with("*")) {
+        EXPECT_EQ(record.find('*'), std::string::npos) << record;
+      }
+    }
+    EXPECT_EQ(data.find("Inf"), std::string::npos) << data;
+    EXPECT_EQ(data.find("NaN"), std::string::npos) << data;
+  }
+}
+
+// Interactively the same error is the error window, and the data file keeps the cards
+// before it, without a block.
+TEST(GlobalGeneration, ValueThatFitsNoFormIsTheErrorWindow) {
+  Dialogue d(replies({"FK0", "DEMO", "Y", "N", "Y", "N", "E", ""}));
+  d.put("DEMO.INT",
+        join({title("T"), title("T2"), title("T3"), kIT, kIO, kIN5,
+              g_record(100, 6, 1, 1.0, "SK", "M ", 1), "KKR1", "DI 100.", "DQ 1E37", "ZZ"}));
+  d.global(1, 0);
+  EXPECT_EQ(d.output(),
+            pdata() + window("BLANKE.SCR", 7,
+                             {box("  VALUE OUT OF RANGE ON \"DQ\" CARD OF STATION \"R1\"."),
+                              box("  THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."),
+                              "", box("  PRESS RETURN TO EXIT.")}));
+  EXPECT_TRUE(ends_with(d.file("DEMO.DAT"), padded("KKR1", 80) + "\r\nDI 3529.\r\n"))
+      << d.file("DEMO.DAT");
+  EXPECT_EQ(d.run().RUNCOM.NOP, 6);
 }
 
 // A data file the user made read-only is not replaced by the rename that writes it.

@@ -1224,6 +1224,122 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// ---- Values too wide for their fields -------------------------------------------------
+
+// A card whose values do not fit the Part's layout: every field too wide for its columns
+// takes fewer decimals, a whole number as the last resort, in the same columns; nothing
+// carries asterisks. Each row overflows every numeric field of its card.
+struct FitCase {
+  const char* name;
+  std::int32_t METRIC, METOUT;
+  Lines cards;    // the operation's cards after its "KK" card
+  Lines written;  // the first cards written with the identifier of written[0]
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class CardFit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(CardFit, TakesFewerDecimalsInTheSameColumns) {
+  const FitCase& c = GetParam();
+  Options o;
+  o.METRIC = c.METRIC;
+  o.METOUT = c.METOUT;
+  Lines ops = {"KKA1"};
+  ops.insert(ops.end(), c.cards.begin(), c.cards.end());
+  ops.push_back("ZZ");
+  Generation g(ops, o);
+  g.inter();
+  ASSERT_EQ(g.NOP(), 4);
+  const std::string id = c.written.front().substr(0, 2);
+  Lines got;
+  for (const std::string& r : g.dat()) {
+    if (r.substr(0, 2) == id && got.size() < c.written.size()) got.push_back(r);
+    if (!r.starts_with("*")) {
+      EXPECT_EQ(r.find('*'), std::string::npos) << r;
+    }
+  }
+  EXPECT_EQ(got, c.written);
+}
+
+const std::string kLu = "LU  0.10    0.30   25.00";
+
+INSTANTIATE_TEST_SUITE_P(
+    Inter, CardFit,
+    ::testing::Values(
+        FitCase{"SubbasinAreaToMetric", 0, 1, {kS, "BA 90.0000", kLu}, {ba_out("233.10")}},
+        FitCase{"SubbasinArea", 0, 0, {kS, "BA 1234.56", kLu}, {ba_out("1234.6")}},
+        FitCase{"AreaOutsideASubbasin", 0, 0, {"BA 123456."}, {ba_out("123456")}},
+        FitCase{"LossesToMetric",
+                0,
+                1,
+                {kS, "BA 0.10000", "LU  40.0 4000.00 100000."},
+                {"LU1016.0101600.0100000.0"}},
+        // Every card's first field is six columns wide.
+        FitCase{
+            "UnitGraph",
+            0,
+            0,
+            {kS, "BA 500.000", kLu},
+            {"UI62550. 143965. 244989. 376791. 489977. 478311. 324666. 254917. 205274. 167545.",
+             "UI137760 114924.  97549.  83649.  72727.  62798.  57090.  50636.  45423.  39714."}},
+        FitCase{
+            "UnitGraphMetric",
+            0,
+            1,
+            {"*S  ZONE =2,   ELEV =  0 FT,   LAG = 2.00-HOURS", "BA 386100.", kLu},
+            {"UI3630.8 8850.03 8850.0314296.2120252.9624734.7132903.9839428.0439428.0447540.57",
+             "UI55993.65354.1174828.1774828.1786117.6498258.07109320.6111987.0113462.0113462.0",
+             "UI111987109320.6100527.391450.3691450.3682259.9374204.1369155.0864162.7564162.75"}},
+        FitCase{"AreaTable", 0, 0, {"SA1000.0100000.0"}, {"SA1000.0100000.0"}},
+        FitCase{"ElevationTable", 0, 0, {"SE10000010000000"}, {"SE10000010000000"}},
+        FitCase{"DischargeTable", 0, 0, {"SQ123456 1234567"}, {"SQ1234561234567."}},
+        FitCase{"DischargeTableMetric", 1, 1, {"SQ12345.123456.7"}, {"SQ12345.123456.7"}},
+        FitCase{"StorageTableToEnglish", 1, 0, {"SV999999 9999999"}, {"SV8099998099999."}},
+        FitCase{"InflowToEnglish", 1, 0, {"DI 10000 1000000", "DQ    1"}, {"DI35290035290000"}},
+        FitCase{"DiversionToMetric", 0, 1, {"DI    1", "DQ 35290 3529000"}, {"DQ1000.0100000.0"}},
+        FitCase{"StationsToMetric",
+                0,
+                1,
+                {"RX  3280  328000  328000  328000  328000  328000  328000  328000"},
+                {"RX1000.0100000.0100000.0100000.0100000.0100000.0100000.0100000.0"}},
+        FitCase{"ElevationsToEnglish",
+                1,
+                0,
+                {"RY 30488 3048800 3048800 3048800 3048800 3048800 3048800 3048800"},
+                {"RY10000110000064100000641000006410000064100000641000006410000064"}},
+        FitCase{"Outlet",
+                1,
+                0,
+                {"SL 30488  100000 1234567 1234567"},
+                {"SL1000011076000.1234567.1234567."}},
+        FitCase{"Spillway",
+                1,
+                0,
+                {"SS 30488 3048800 1234567 1234567"},
+                {"SS100001100000641234567.1234567."}},
+        FitCase{"Channel",
+                0,
+                0,
+                {"RC  1000  100000  10000012345678  1234.5123456.7"},
+                {"RC1000.0100000.0100000.0123456781234.500123456.7"}},
+        FitCase{"Pipe",
+                0,
+                0,
+                {"RD123456  1234.5  1234.5            TRAP123456.7123456.7"},
+                {"RD1234561234.5001234.500            TRAP123456.7123456.7"}},
+        FitCase{"StorageRouting",
+                1,
+                0,
+                {"RS     1    STOR20000000"},
+                {"RS     1    STOR16200000        "}},
+        FitCase{"FlowRouting",
+                0,
+                0,
+                {"RS     1    FLOW123456.7"},
+                {"RS     1    FLOW123456.7        "}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // ---- Summary lines of reaches, diversions and combines ---------------------------------
 
 // The summary report of one pass with IOUT 2, from the line after the first `skip`.

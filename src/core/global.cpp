@@ -16,6 +16,7 @@
 
 #include "areas.hpp"
 #include "blocks.hpp"
+#include "cardfit.hpp"
 #include "comb.hpp"
 #include "files.hpp"
 #include "header.hpp"
@@ -934,11 +935,11 @@ void write_header_cards(Talwen& run, const std::function<void()>& in_place_of_g 
     const std::string id = fixed_text(C.CID[static_cast<std::size_t>(i)], 2);
     const std::string text = fixed_text(C.CTEXT[static_cast<std::size_t>(i)], 78);
     if (id == "IT") {
-      block(run, kIT,
-            {run.RUNCOM.NMIN, G.IT.start_day, std::string_view(G.IT.month), G.IT.year,
-             G.IT.start_time, G.IT.NQ, std::string_view(text)});
+      write_fitted(run.units, kDataFile, kIT,
+                   {run.RUNCOM.NMIN, G.IT.start_day, std::string_view(G.IT.month), G.IT.year,
+                    G.IT.start_time, G.IT.NQ, std::string_view(text)});
     } else if (id == "IN") {
-      block(run, kIN, {G.JXMIN, std::string_view(text)});
+      write_fitted(run.units, kDataFile, kIN, {G.JXMIN, std::string_view(text)});
     } else if (id == "*G") {
       if (in_place_of_g) in_place_of_g();
     } else {
@@ -1122,27 +1123,43 @@ bool generate(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   return true;
 }
 
-// A value that is infinite or not a number was about to be written (NonFiniteValue). In
-// generation it is a fatal error; while a file is being built the operation is dropped
+// The error of a value that could not be written (ValueOutOfRange): where it was and for
+// which station. The station is the one the interpreter named, else the subbasin of the
+// records being written.
+std::array<std::string, 2> out_of_range_place(const Talwen& run, const ValueOutOfRange& v) {
+  std::string where =
+      v.unit() == kSummaryFile ? std::string("SUMMARY LINE") : "\"" + printable(v.id()) + "\" CARD";
+  std::string station =
+      printable(fixed_text(v.station().empty() ? run.SUBEXT.SID : v.station(), 6));
+  station.erase(station.find_last_not_of(' ') + 1);
+  return {std::move(where), std::move(station)};
+}
+
+// In generation it is a fatal error; while a file is being built the operation is dropped
 // and the file keeps its last checkpoint.
-void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const NonFiniteValue& v) {
+void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const ValueOutOfRange& v) {
+  static const Layout kEntryWindow(
+      R"((///////2X,A1,8X,A1,2X,"VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/2X,A1,8X,A1,2X,"THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."/2X,A1,8X,A1,2X,"THE FILE KEEPS ITS LAST COMPLETED OPERATION."//2X,A1,8X,A1,2X,"PRESS RETURN TO CONTINUE."))");
+  if (MODE != 0) {
+    generation_out_of_range(run, IBATCH, v);
+    return;
+  }
+  const auto [where, station] = out_of_range_place(run, v);
+  run.units.discard(kIntermediateFile);
+  show_window(run, kErrorWindow, kEntryWindow,
+              {std::string_view(where), std::string_view(station)});
+}
+
+}  // namespace
+
+void generation_out_of_range(Talwen& run, std::int32_t IBATCH, const ValueOutOfRange& v) {
   static const Layout kGenerationWindow(
       R"((///////2X,A1,8X,A1,2X,"VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/2X,A1,8X,A1,2X,"THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."//2X,A1,8X,A1,2X,"PRESS RETURN TO EXIT."))");
   static const Layout kBlock(
       R"(("* "/"*  *** FATAL ERROR ***  VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/"*  THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."/))");
-  static const Layout kEntryWindow(
-      R"((///////2X,A1,8X,A1,2X,"VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/2X,A1,8X,A1,2X,"THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."/2X,A1,8X,A1,2X,"THE FILE KEEPS ITS LAST COMPLETED OPERATION."//2X,A1,8X,A1,2X,"PRESS RETURN TO CONTINUE."))");
-  const std::string where =
-      v.unit() == kSummaryFile ? std::string("SUMMARY LINE") : "\"" + printable(v.id()) + "\" CARD";
-  std::string station = printable(fixed_text(run.SUBEXT.SID, 6));
-  station.erase(station.find_last_not_of(' ') + 1);
+  const auto [where, station] = out_of_range_place(run, v);
   const std::string_view a(where);
   const std::string_view b(station);
-  if (MODE == 0) {
-    run.units.discard(kIntermediateFile);
-    show_window(run, kErrorWindow, kEntryWindow, {a, b});
-    return;
-  }
   if (IBATCH == 0) {
     show_window(run, kErrorWindow, kGenerationWindow, {a, b});
   } else {
@@ -1150,8 +1167,6 @@ void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const Non
   }
   run.RUNCOM.NOP = 6;
 }
-
-}  // namespace
 
 bool read_generation_header(Talwen& run) {
   return read_header(run, 0) && check_header_records(run, 0);
@@ -1188,7 +1203,7 @@ void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH) {
         build(run, MODE);
         return;
       }
-    } catch (const NonFiniteValue& value) {
+    } catch (const ValueOutOfRange& value) {
       out_of_range(run, MODE, IBATCH, value);
       if (IBATCH != 0) run.global.FAILED = true;
       return;

@@ -10,6 +10,7 @@
 
 #include "intfile.hpp"
 #include "records.hpp"
+#include "units.hpp"
 
 namespace talwen {
 
@@ -87,6 +88,11 @@ std::string_view duration_label(std::int32_t ILS);
 std::string_view run_month_name(std::int32_t month);
 // The three project title lines (CTEXT 1-3, 60 columns each) to the summary report.
 void write_summary_titles(Talwen& run);
+
+// A value of generation that could not be written (ValueOutOfRange) is a fatal error: the
+// error window in an interactive run (IBATCH 0), the fatal block in the data file of a
+// batch run; NOP is then 6.
+void generation_out_of_range(Talwen& run, std::int32_t IBATCH, const ValueOutOfRange& v);
 
 void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH);
 

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "blocks.hpp"
+#include "cardfit.hpp"
 #include "details.hpp"
 #include "ii.hpp"
 #include "intfile.hpp"
@@ -72,15 +73,21 @@ class Pass {
  private:
   enum class Next { card, ahead, stop };
 
-  // The card loop; returns the NOP of the end of the pass.
+  // The card loop; returns the NOP of the end of the pass. A value that cannot be written
+  // belongs to the operation being read, unless the boundary named the one it closed.
   std::int32_t dispatch_all() {
-    for (;;) {
-      if (!read_next()) return 4;
-      if (!hold()) return 6;
-      Next next = dispatch();
-      // A lag record group has read the card after it, which is dispatched as it is.
-      while (next == Next::ahead) next = dispatch();
-      if (next == Next::stop) return run_.RUNCOM.NOP;
+    try {
+      for (;;) {
+        if (!read_next()) return 4;
+        if (!hold()) return 6;
+        Next next = dispatch();
+        // A lag record group has read the card after it, which is dispatched as it is.
+        while (next == Next::ahead) next = dispatch();
+        if (next == Next::stop) return run_.RUNCOM.NOP;
+      }
+    } catch (ValueOutOfRange& v) {
+      v.name_station(std::string_view(KKTEXT_).substr(0, 6));
+      throw;
     }
   }
 
@@ -326,7 +333,7 @@ class Pass {
       float out = area_.area;
       if (METRIC_ == 0 && METOUT_ == 1) out = area_.area * 2.59f;
       if (METRIC_ == 1 && METOUT_ == 0) out = area_.area / 2.59f;
-      run_.units.write(kDataFileUnit, kBA, {out, std::string_view(CTEXT())});
+      write_fitted(run_.units, kDataFileUnit, kBA, {out, std::string_view(CTEXT())});
     }
     return Next::card;
   }
@@ -385,10 +392,20 @@ class Pass {
 
   // ---- Operation boundary ----------------------------------------------------------
 
-  // A "KK" or "ZZ" card closes the operation that began at the previous "KK" card.
+  // A "KK" or "ZZ" card closes the operation that began at the previous "KK" card. What it
+  // writes belongs to that operation.
   Next boundary() {
     KKOLD_ = fixed_text(KKTEXT_, 78);
     KKTEXT_.assign(CTEXT());
+    try {
+      return close_operation();
+    } catch (ValueOutOfRange& v) {
+      v.name_station(std::string_view(KKOLD_).substr(0, 6));
+      throw;
+    }
+  }
+
+  Next close_operation() {
     reaches_.close(KKOLD_);
     units_warning();
     if (ISCARD_) return subbasin();

@@ -70,7 +70,7 @@ float Reaches::converted(float v, float factor) const {
 float Reaches::length_out(float v) const { return converted(v, kLength); }
 
 void Reaches::card(const Layout& layout, std::span<const Value> values) {
-  if (writes()) write_card(run_.units, kDataFileUnit, layout, values, Decimals::fit);
+  if (writes()) write_fitted(run_.units, kDataFileUnit, layout, values);
 }
 
 void Reaches::card(const Layout& layout, std::initializer_list<Value> values) {

@@ -87,7 +87,8 @@ class Reaches {
                    std::source_location where);
   void write_table(std::string_view id, const Table& values, std::int32_t NVAL);
   void reserve(std::int32_t k);
-  // A HEC-1 card: its fields take fewer decimals where a value would not fit.
+  // A HEC-1 card: its fields take fewer decimals where a value would not fit; a value that
+  // fits in no form, or is not finite, is the fatal error of ValueOutOfRange.
   void card(const Layout& layout, std::span<const Value> values);
   void card(const Layout& layout, std::initializer_list<Value> values);
   void clear();

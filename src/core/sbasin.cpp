@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "areas.hpp"
+#include "cardfit.hpp"
 #include "header.hpp"
 #include "ii.hpp"
 #include "intfile.hpp"
@@ -368,8 +369,8 @@ void write_pattern(Talwen& run, const Generation& g) {
   for (std::int32_t k = 0; k < span.count; ++k) {
     values[static_cast<std::size_t>(k)] = P[static_cast<std::size_t>(span.first - 1 + k)];
   }
-  run.units.write(kDataFile, kPI,
-                  std::span<const Value>(values.data(), static_cast<std::size_t>(span.count)));
+  write_fitted(run.units, kDataFile, kPI,
+               std::span<const Value>(values.data(), static_cast<std::size_t>(span.count)));
 }
 
 // Loss values in the output units: inches or millimetres as METOUT asks.
@@ -392,11 +393,10 @@ void write_held_cards(Talwen& run, const Generation& g, float Ao, std::int32_t N
     const std::string& CID = C.CID[static_cast<std::size_t>(j - 1)];
     const std::string& CTEXT = C.CTEXT[static_cast<std::size_t>(j - 1)];
     if (is_id(CID, "BA")) {
-      run.units.write(kDataFile, kBA, {Ao, fixed_view(CTEXT, 78, text)});
+      write_fitted(run.units, kDataFile, kBA, {Ao, fixed_view(CTEXT, 78, text)});
     } else if (is_id(CID, "LU")) {
-      run.units.write(
-          kDataFile, kLU,
-          {loss_out(run.SUBEXT.INLOSS, g), loss_out(run.SUBCOM.SIR, g), run.SUBEXT.XIMP});
+      write_fitted(run.units, kDataFile, kLU,
+                   {loss_out(run.SUBEXT.INLOSS, g), loss_out(run.SUBCOM.SIR, g), run.SUBEXT.XIMP});
     } else if (is_id(CID, "*S") || is_id(CID, "*I") || is_id(CID, "*L")) {
       continue;
     } else {
@@ -433,8 +433,8 @@ void write_unit_hydrograph(Talwen& run, const Generation& g, float Ao) {
     const float u = U[static_cast<std::size_t>(i)];
     values[static_cast<std::size_t>(i)] = g.METOUT == 1 ? u / 2321.588f : u;
   }
-  run.units.write(kDataFile, g.METOUT == 1 ? kMetric : kEnglish,
-                  std::span<const Value>(values.data(), static_cast<std::size_t>(n)));
+  write_fitted(run.units, kDataFile, g.METOUT == 1 ? kMetric : kEnglish,
+               std::span<const Value>(values.data(), static_cast<std::size_t>(n)));
 }
 
 // The card that ended the subbasin in the intermediate file: a bare "ZZ", or the next

@@ -2,6 +2,7 @@
 // engine, parsed once, so the digits and rounding are the engine's own.
 #include "cardfit.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -127,8 +128,24 @@ bool format_card(const Layout& layout, std::span<const Value> values, Decimals r
 void write_card(UnitTable& units, std::int32_t unit, const Layout& layout,
                 std::span<const Value> values, Decimals rule, std::source_location where) {
   std::vector<std::string> records;
-  format_card(layout, values, rule, records);
+  const bool fits = format_card(layout, values, rule, records);
+  const bool finite = std::ranges::all_of(values, [](const Value& v) {
+    const float* real = std::get_if<float>(&v);
+    return real == nullptr || std::isfinite(*real);
+  });
+  if (!finite || (rule == Decimals::fit && !fits))
+    throw ValueOutOfRange(unit, records.empty() ? std::string() : records.front().substr(0, 2));
   for (const std::string& r : records) units.write(unit, r, where);
+}
+
+void write_fitted(UnitTable& units, std::int32_t unit, const Layout& layout,
+                  std::span<const Value> values, std::source_location where) {
+  write_card(units, unit, layout, values, Decimals::fit, where);
+}
+
+void write_fitted(UnitTable& units, std::int32_t unit, const Layout& layout,
+                  std::initializer_list<Value> values, std::source_location where) {
+  write_fitted(units, unit, layout, std::span<const Value>(values.begin(), values.size()), where);
 }
 
 }  // namespace talwen

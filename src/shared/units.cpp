@@ -604,7 +604,7 @@ void UnitTable::write(std::int32_t number, const Layout& layout, std::span<const
     const float* real = std::get_if<float>(&value);
     if (real == nullptr || std::isfinite(*real)) continue;
     const auto& lines = scratch_records_.lines;
-    throw NonFiniteValue(number, lines.empty() ? std::string() : lines.front().substr(0, 2));
+    throw ValueOutOfRange(number, lines.empty() ? std::string() : lines.front().substr(0, 2));
   }
   for (const std::string& line : scratch_records_.lines) unit.write(line, where);
 }

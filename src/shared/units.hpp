@@ -72,20 +72,28 @@ class Unit {
   std::unique_ptr<Impl> impl_;
 };
 
-// Thrown by a layout write whose values include an infinity or a NaN (a hand-edited value
-// that 32-bit arithmetic carried out of range): no record is ever written with one. The
-// record is not written; the caller that can tell the user catches this.
-class NonFiniteValue : public std::exception {
+// Thrown when a value cannot stand in its record as digits: an infinity or a NaN (a
+// hand-edited value that 32-bit arithmetic carried out of range), or a number too wide for
+// its columns in every form its card may take. The record is not written; the caller that
+// can tell the user catches this.
+class ValueOutOfRange : public std::exception {
  public:
-  NonFiniteValue(std::int32_t unit, std::string id) : unit_(unit), id_(std::move(id)) {}
+  ValueOutOfRange(std::int32_t unit, std::string id) : unit_(unit), id_(std::move(id)) {}
   std::int32_t unit() const { return unit_; }
   // The first two characters of the record (the card identifier of a card image).
   const std::string& id() const { return id_; }
+  // The station of the operation whose record it was, once a caller that knows it has
+  // named it; empty until then.
+  const std::string& station() const { return station_; }
+  void name_station(std::string_view station) {
+    if (station_.empty()) station_ = station;
+  }
   const char* what() const noexcept override { return "value out of range"; }
 
  private:
   std::int32_t unit_;
   std::string id_;
+  std::string station_;
 };
 
 // The units of one program run. Every operation on a unit that is not open is an input or
@@ -125,7 +133,7 @@ class UnitTable {
   void rewind(std::int32_t number, std::source_location where = std::source_location::current());
 
   // Writes values through a layout (one record per line of the result); a value that is
-  // not finite throws NonFiniteValue and writes nothing.
+  // not finite throws ValueOutOfRange and writes nothing.
   void write(std::int32_t number, const Layout& layout, std::span<const Value> values,
              std::source_location where = std::source_location::current());
   void write(std::int32_t number, const Layout& layout, std::initializer_list<Value> values,
