@@ -575,6 +575,33 @@ TEST(Interpreter, FileEndingAfterASubbasinRecordEndsThePass) {
   EXPECT_NE(g.dat.find("*  DATA WAS ENTERED FOR  1 SUBBASINS."), std::string::npos);
 }
 
+// A working file whose values overflow in 32-bit arithmetic (a share of 640 acres on a
+// subbasin of 1E-38 square miles: its percentage on the share line) ends the run in the
+// error window, as every fatal error of the interpreter does, and the menu comes again.
+TEST(Interpreter, ValueOutOfRangeShowsTheErrorWindowAndTheMenuAgain) {
+  const std::string share =
+      "*I LU =  9 (Res:   4-6 du/ac             ); SOIL = C; A =  640.000 (100.0%)";
+  std::string working = project(kC1 + "\r\n" + share, kC2);
+  working.replace(working.find("BA 0.50000"), 10, "BA 1E-38  ");
+  TempDir dir;
+  const Generation g = generate(dir, working, centre("", "1", "1") + "\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  const std::string window =
+      testing::shown_window("BLANKE.SCR", 7,
+                            {"VALUE OUT OF RANGE ON SUMMARY LINE OF STATION \"S1\".",
+                             "THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA.", "",
+                             "PRESS RETURN TO EXIT."});
+  const auto at = g.console.find(window);
+  ASSERT_NE(at, std::string::npos) << g.console;
+  EXPECT_EQ(g.console.find(cmd("USE,CONTROL.SCR") + "\n" + cmd("SCREEN,*"), at),
+            at + window.size());
+  // The run ends there: no second subbasin and no end checks.
+  EXPECT_NE(g.dat.find("KKS2"), std::string::npos);
+  EXPECT_EQ(g.dat.find("SECOND"), std::string::npos);
+  EXPECT_EQ(g.dat.find("NUMBER OF SUBBASINS"), std::string::npos);
+  EXPECT_EQ(g.prn.find("  A   S2"), std::string::npos);
+}
+
 TEST(Run, SummaryLineAndTitleBlock) {
   TempDir dir;
   const Generation g = generate(dir, project(kC1, kC2), centre("", "1", "1", "30"));

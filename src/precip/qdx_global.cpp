@@ -183,7 +183,13 @@ void GLOBAL(QdxRun& run, std::int32_t& MODE, std::int32_t& IBATCH) {
     SUBDAT(run, run.subdat);
     return;
   }
-  generate(run, MODE, IBATCH);
+  // A value that cannot be written ends the run in the error window, as every fatal error
+  // of the interpreter does; the menu follows.
+  try {
+    generate(run, MODE, IBATCH);
+  } catch (const ValueOutOfRange& value) {
+    generation_out_of_range(run, IBATCH, value);
+  }
 }
 
 }  // namespace talwen::qdx
