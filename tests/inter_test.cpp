@@ -1228,7 +1228,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A card whose values do not fit the Part's layout: every field too wide for its columns
 // takes fewer decimals, a whole number as the last resort, in the same columns; nothing
-// carries asterisks. Each row overflows every numeric field of its card.
+// carries asterisks. Each row overflows every numeric field of its card. The "PI" values
+// (design depths) and those of "IT" and "IN" (fixed tables, or fields read as wide as they
+// are written) cannot outgrow their fields; "PB", "RM" and copied cards carry no number.
 struct FitCase {
   const char* name;
   std::int32_t METRIC, METOUT;
@@ -1295,7 +1297,10 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"ElevationTable", 0, 0, {"SE10000010000000"}, {"SE10000010000000"}},
         FitCase{"DischargeTable", 0, 0, {"SQ123456 1234567"}, {"SQ1234561234567."}},
         FitCase{"DischargeTableMetric", 1, 1, {"SQ12345.123456.7"}, {"SQ12345.123456.7"}},
+        FitCase{"NarrowDischargeTable", 0, 0, {"SQ   1.010000000"}, {"SQ   1.010000000"}},
+        FitCase{"NarrowDischargeTableMetric", 1, 1, {"SQ   1.0123456.7"}, {"SQ  1.00123456.7"}},
         FitCase{"StorageTableToEnglish", 1, 0, {"SV999999 9999999"}, {"SV8099998099999."}},
+        FitCase{"NarrowStorageTable", 0, 0, {"SV   1.0 9999999"}, {"SV   1.09999999."}},
         FitCase{"InflowToEnglish", 1, 0, {"DI 10000 1000000", "DQ    1"}, {"DI35290035290000"}},
         FitCase{"DiversionToMetric", 0, 1, {"DI    1", "DQ 35290 3529000"}, {"DQ1000.0100000.0"}},
         FitCase{"StationsToMetric",
