@@ -715,123 +715,425 @@ TEST(IntFileRead, CardsNotWrittenByTheWriters) {
 
 // A value too wide for its field is written as asterisks, and the card then does not read
 // back.
-TEST_F(IntFileTest, ValuesTooWideBecomeAsterisksThatDoNotRead) {
-  struct Case {
-    const char* name;
-    std::function<void(UnitTable&)> write;
-    std::size_t first, width;  // the field that overflows
-    std::function<ReadStatus(const std::string&)> read;
+// One numeric field of a record: `put` writes the record with `value` in that field, `fits`
+// is the record's check for entry (null when entry has no check of its own for it), and
+// `read` its reader (null for a field that is not read back).
+struct WideField {
+  const char* name;
+  std::function<void(UnitTable&, float)> put;
+  std::function<bool(float)> fits;
+  float ok, wide;            // a value the field holds, and one too wide for it
+  std::size_t first, width;  // the field's columns
+  std::function<ReadStatus(const std::string&)> read;
+};
+
+template <class R>
+std::function<ReadStatus(const std::string&)> reader(ReadStatus (*read)(std::string_view, R&)) {
+  return [read](const std::string& c) {
+    R r;
+    return read(c, r);
   };
+}
+
+// Columns of field f (from 0) of a card whose first field is 6 wide and the others 8.
+std::size_t card_column(int f) { return f == 0 ? 3 : 1 + 8 * static_cast<std::size_t>(f); }
+std::size_t card_width(int f) { return f == 0 ? 6 : 8; }
+
+std::vector<WideField> wide_fields() {
+  using U = UnitTable;
   const StateRecord state{5, 6, 3, 5, 0, 1, 12.5f, 2, 4.25f, 2, 0, 0, "SB2", 0};
-  const auto read_state = [](const std::string& c) {
-    StateRecord s;
-    return read_state_record(c, s);
+  const auto i = [](float v) { return static_cast<std::int32_t>(v); };
+  // The state record with one field changed.
+  const auto with_state = [state](std::function<void(StateRecord&, float)> set) {
+    return [state, set](float v) {
+      StateRecord s = state;
+      set(s, v);
+      return s;
+    };
   };
-  const auto read_g = [](const std::string& c) {
-    GRecord g;
-    return read_g_record(c, g);
+  std::vector<WideField> fields;
+  const auto state_field = [&](const char* name, std::function<void(StateRecord&, float)> set,
+                               float ok, float wide, std::size_t first, std::size_t width) {
+    const auto make = with_state(set);
+    fields.push_back({name, [make](U& u, float v) { write_state_record(u, 7, make(v)); },
+                      [make](float v) { return state_record_fits(make(v)); }, ok, wide, first,
+                      width, reader(&read_state_record)});
   };
-  const Case cases[] = {
-      {"*! NS 1000",
-       [&](UnitTable& u) {
-         StateRecord s = state;
-         s.NS = 1000;
-         write_state_record(u, 7, s);
-       },
-       3, 3, read_state},
-      {"*! NMIN 1000",
-       [&](UnitTable& u) {
-         StateRecord s = state;
-         s.NMIN = 1000;
-         write_state_record(u, 7, s);
-       },
-       10, 3, read_state},
-      {"*! NHYD 1000",
-       [&](UnitTable& u) {
-         StateRecord s = state;
-         s.NHYD = 1000;
-         write_state_record(u, 7, s);
-       },
-       27, 3, read_state},
-      {"*! NCOMB 1000",
-       [&](UnitTable& u) {
-         StateRecord s = state;
-         s.NCOMB = 1000;
-         write_state_record(u, 7, s);
-       },
-       43, 3, read_state},
-      {"*G NS 100",
-       [](UnitTable& u) {
-         write_g_record(u, 7, {100, 24, 100, 12.5f, "SM", "FT", 1}, 3);
-       },
-       25, 2, read_g},
-      {"*G IR 1000",
-       [](UnitTable& u) {
-         write_g_record(u, 7, {1000, 24, 5, 12.5f, "SM", "FT", 1}, 3);
-       },
-       4, 3, read_g},
-      {"IT NMIN 1000000",
-       [](UnitTable& u) {
-         write_it_card(u, 7, {1000000, 5, "JAN", 94, 1, 300, ""});
-       },
-       3, 6,
-       [](const std::string& c) {
-         ItCard it;
-         return read_it_card(c, it);
-       }},
-      {"*S elevation 1000",
-       [](UnitTable& u) {
-         write_s_record(u, 7, {3, 1000, 0.5f}, 0);
-       },
-       22, 3,
-       [](const std::string& c) {
-         SRecord s;
-         return read_s_record(c, s);
-       }},
-      {"*S lag 100 hours",
-       [](UnitTable& u) {
-         write_s_record(u, 7, {3, 100, 100.0f}, 0);
-       },
-       37, 5,
-       [](const std::string& c) {
-         SRecord s;
-         return read_s_record(c, s);
-       }},
-      {"*I area 10000",
-       [](UnitTable& u) {
-         write_i_record(u, 7, {9, std::string(LUNAME(9, 1)), "C", 10000, 100});
-       },
-       59, 8,
-       [](const std::string& c) {
-         IRecord r;
-         return read_i_record(c, r);
-       }},
-      {"BA 1000", [](UnitTable& u) { write_ba_card(u, 7, 1000.0f); }, 3, 8,
-       [](const std::string& c) {
-         BaCard ba;
-         return read_ba_card(c, ba);
-       }},
-      {"HC 1000000", [](UnitTable& u) { write_hc_card(u, 7, 1000000); }, 3, 6,
-       [](const std::string& c) {
-         std::int32_t NSB = 0;
-         return read_hc_card(c, NSB);
-       }},
-      {"pond SV 10000",
-       [](UnitTable& u) {
-         const float v[10] = {10000, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-         write_table_card(u, 7, TableCard::SV, v);
-       },
-       3, 6,
-       [](const std::string& c) {
-         std::array<float, 10> v{};
-         return read_table_card(c, v);
-       }},
+  state_field(
+      "*! NS", [i](StateRecord& s, float v) { s.NS = i(v); }, 999, 1000, 3, 3);
+  state_field(
+      "*! IRI", [i](StateRecord& s, float v) { s.IRI = i(v); }, 8, 100, 6, 2);
+  state_field(
+      "*! ILS", [i](StateRecord& s, float v) { s.ILS = i(v); }, 6, 100, 8, 2);
+  state_field(
+      "*! NMIN", [i](StateRecord& s, float v) { s.NMIN = i(v); }, 999, 1000, 10, 3);
+  state_field(
+      "*! ILU", [i](StateRecord& s, float v) { s.ILU = i(v); }, 1, 100, 13, 2);
+  state_field(
+      "*! IAU", [i](StateRecord& s, float v) { s.IAU = i(v); }, 1, 100, 15, 2);
+  state_field(
+      "*! TOTA", [](StateRecord& s, float v) { s.TOTA = v; }, 99999.9f, 1e6f, 17, 10);
+  state_field(
+      "*! NHYD", [i](StateRecord& s, float v) { s.NHYD = i(v); }, 999, 1000, 27, 3);
+  state_field(
+      "*! SUMA", [](StateRecord& s, float v) { s.SUMA = v; }, 99999.9f, 1e6f, 30, 10);
+  state_field(
+      "*! NAVAIL", [i](StateRecord& s, float v) { s.NAVAIL = i(v); }, 999, 1000, 40, 3);
+  state_field(
+      "*! NCOMB", [i](StateRecord& s, float v) { s.NCOMB = i(v); }, 999, 1000, 43, 3);
+  state_field(
+      "*! NHLAST", [i](StateRecord& s, float v) { s.NHLAST = i(v); }, 999, 1000, 46, 3);
+  state_field(
+      "*! METRIC", [i](StateRecord& s, float v) { s.METRIC = i(v); }, 1, 1000, 57, 3);
+
+  const auto add = [&](const char* name, std::function<void(U&, float)> put,
+                       std::function<bool(float)> fits, float ok, float wide, std::size_t first,
+                       std::size_t width, std::function<ReadStatus(const std::string&)> read) {
+    fields.push_back(
+        {name, std::move(put), std::move(fits), ok, wide, first, width, std::move(read)});
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string card = one_card(c.write);
-    EXPECT_EQ(columns(card, c.first, c.width), std::string(c.width, '*'));
-    EXPECT_EQ(c.read(card), ReadStatus::bad_field);
+  const auto rows = [](float first, float second) {
+    return std::array<float, 10>{first, second, 0, 0, 0, 0, 0, 0, 0, 0};
+  };
+  const auto points = [](float first, float second) {
+    return std::array<float, 8>{first, second, 0, 0, 0, 0, 0, 0};
+  };
+  const auto read_rows = [](const std::string& c) {
+    std::array<float, 10> v{};
+    return read_table_card(c, v);
+  };
+  const auto read_points = [](const std::string& c) {
+    std::array<float, 8> v{};
+    return read_rx_ry_card(c, v);
+  };
+  const auto read_hc = [](const std::string& c) {
+    std::int32_t NSB = 0;
+    return read_hc_card(c, NSB);
+  };
+
+  // Header records.
+  add(
+      "*G IR",
+      [i](U& u, float v) {
+        write_g_record(u, 7, {i(v), 24, 5, 12.5f, "SM", "FT", 1}, 3);
+      },
+      nullptr, 999, 1000, 4, 3, reader(&read_g_record));
+  add(
+      "*G NS",
+      [i](U& u, float v) {
+        write_g_record(u, 7, {100, 24, i(v), 12.5f, "SM", "FT", 1}, 3);
+      },
+      nullptr, 99, 100, 25, 2, reader(&read_g_record));
+  add(
+      "IT NMIN",
+      [i](U& u, float v) {
+        write_it_card(u, 7, {i(v), 5, "JAN", 94, 1, 300, ""});
+      },
+      nullptr, 999999, 1000000, 3, 6, reader(&read_it_card));
+
+  // Subbasin records.
+  add(
+      "*S zone",
+      [i](U& u, float v) {
+        write_s_record(u, 7, {i(v), 100, 0.5f}, 0);
+      },
+      nullptr, 9, 10, 11, 1, reader(&read_s_record));
+  add(
+      "*S elevation",
+      [i](U& u, float v) {
+        write_s_record(u, 7, {3, i(v), 0.5f}, 0);
+      },
+      nullptr, 999, 1000, 22, 3, reader(&read_s_record));
+  add(
+      "*S lag",
+      [](U& u, float v) {
+        write_s_record(u, 7, {3, 100, v}, 0);
+      },
+      nullptr, 99.99f, 100, 37, 5, reader(&read_s_record));
+  add(
+      "BA", [](U& u, float v) { write_ba_card(u, 7, v); }, nullptr, 99.99999f, 100, 3, 8,
+      reader(&read_ba_card));
+  add(
+      "LU initial loss",
+      [](U& u, float v) {
+        write_lu_card(u, 7, {v, 0.1f, 20});
+      },
+      nullptr, 999.99f, 1000, 3, 6, reader(&read_lu_card));
+  add(
+      "LU loss rate",
+      [](U& u, float v) {
+        write_lu_card(u, 7, {0.4f, v, 20});
+      },
+      nullptr, 99999.99f, 100000, 9, 8, reader(&read_lu_card));
+  add(
+      "LU impervious",
+      [](U& u, float v) {
+        write_lu_card(u, 7, {0.4f, 0.1f, v});
+      },
+      nullptr, 99999.99f, 100000, 17, 8, reader(&read_lu_card));
+
+  // Lag records.
+  const auto ln_head = [](int field, float v) {
+    LnHead h{1000, 500, 0.01f, 0.05f};
+    (field == 0 ? h.CL : field == 1 ? h.XLC : field == 2 ? h.SB : h.BN) = v;
+    return h;
+  };
+  const char* ln_names[] = {"*LN L", "*LN LC", "*LN slope", "*LN basin n"};
+  const float ln_ok[] = {99999.99f, 99999.99f, 9.9999f, 9.999f};
+  const float ln_wide[] = {100000, 100000, 10, 10};
+  const std::size_t ln_first[] = {10, 27, 47, 68}, ln_width[] = {9, 9, 6, 5};
+  for (int f = 0; f < 4; ++f) {
+    add(
+        ln_names[f], [=](U& u, float v) { write_ln_head(u, 7, ln_head(f, v)); },
+        [=](float v) { return ln_head_fits(ln_head(f, v)); }, ln_ok[f], ln_wide[f], ln_first[f],
+        ln_width[f], reader(&read_ln_head));
+  }
+  const auto ln_use = [i](int field, float v) {
+    LnLandUse r;
+    r.land_use = field == 0 ? i(v) : 9;
+    r.name = LUNAME(9, 1);
+    r.condition = field == 1 ? i(v) : 1;
+    r.condition_name = "DEV.";
+    r.area = field == 2 ? v : 12.5f;
+    r.percent = field == 3 ? v : 50;
+    return r;
+  };
+  const char* use_names[] = {"*LN class", "*LN condition", "*LN area", "*LN percent"};
+  const float use_ok[] = {99, 99, 9999.999f, 999.9f}, use_wide[] = {100, 100, 10000, 1000};
+  const std::size_t use_first[] = {9, 49, 64, 74}, use_width[] = {2, 2, 8, 5};
+  for (int f = 0; f < 4; ++f) {
+    add(
+        use_names[f], [=](U& u, float v) { write_ln_land_use(u, 7, ln_use(f, v)); },
+        [=](float v) { return ln_land_use_fits(ln_use(f, v)); }, use_ok[f], use_wide[f],
+        use_first[f], use_width[f], f == 3 ? nullptr : reader(&read_ln_land_use));
+  }
+  const auto lc_head = [](int field, float v) {
+    LcHead h{"O", 0.01f, 500, 0.01f, 0.02f};
+    (field == 0 ? h.SO : field == 1 ? h.LG : field == 2 ? h.SG : h.SS) = v;
+    return h;
+  };
+  const char* lc_names[] = {"*LC SO", "*LC LG", "*LC SG", "*LC SS"};
+  const float lc_ok[] = {9.999f, 99999.99f, 9.999f, 9.999f}, lc_wide[] = {10, 100000, 10, 10};
+  const std::size_t lc_first[] = {17, 28, 43, 54}, lc_width[] = {5, 9, 5, 5};
+  for (int f = 0; f < 4; ++f) {
+    add(
+        lc_names[f], [=](U& u, float v) { write_lc_head(u, 7, lc_head(f, v)); },
+        [=](float v) { return lc_head_fits(lc_head(f, v)); }, lc_ok[f], lc_wide[f], lc_first[f],
+        lc_width[f], reader(&read_lc_head));
+  }
+  const auto lc_reach = [i](int field, float v) {
+    LcReach r{1, "C", 1000, 0.01f, 2, 0, 0.013f};
+    if (field == 0) r.row = i(v);
+    if (field == 1) r.L = v;
+    if (field == 2) r.S = v;
+    if (field == 3) r.D = v;
+    if (field == 4) r.Q = v;
+    if (field == 5) r.XN = v;
+    return r;
+  };
+  const char* reach_names[] = {"*LC row", "*LC L", "*LC S", "*LC D", "*LC Q", "*LC n"};
+  const float reach_ok[] = {999, 99999.99f, 9999, 9999, 99999, 9.999f};
+  const float reach_wide[] = {1000, 100000, 100000, 100000, 1000000, 10};
+  const std::size_t reach_first[] = {5, 23, 37, 49, 59, 70}, reach_width[] = {3, 9, 5, 5, 6, 5};
+  for (int f = 0; f < 6; ++f) {
+    for (std::int32_t metric : {0, 1}) {
+      add(
+          reach_names[f], [=](U& u, float v) { write_lc_reach(u, 7, lc_reach(f, v), metric); },
+          [=](float v) { return lc_reach_fits(lc_reach(f, v), metric); }, reach_ok[f],
+          reach_wide[f], reach_first[f], reach_width[f], f == 0 ? nullptr : reader(&read_lc_reach));
+    }
+  }
+  const auto i_record = [i](int field, float v) {
+    IRecord r{9, std::string(LUNAME(9, 1)), "C", 12.5f, 50};
+    if (field == 0) r.land_use = i(v);
+    if (field == 1) r.area = v;
+    if (field == 2) r.percent = v;
+    return r;
+  };
+  const char* i_names[] = {"*I class", "*I area", "*I percent"};
+  const float i_ok[] = {99, 9999.999f, 999.9f}, i_wide[] = {100, 10000, 1000};
+  const std::size_t i_first[] = {9, 59, 69}, i_width[] = {2, 8, 5};
+  for (int f = 0; f < 3; ++f) {
+    add(
+        i_names[f], [=](U& u, float v) { write_i_record(u, 7, i_record(f, v)); },
+        [=](float v) { return i_record_fits(i_record(f, v)); }, i_ok[f], i_wide[f], i_first[f],
+        i_width[f], f == 2 ? nullptr : reader(&read_i_record));
+  }
+
+  // Routing records.
+  const auto rs = [i](int field, float v) {
+    RsRecord r{1000, 3, 0, ""};
+    if (field == 0) r.L = v;
+    if (field == 1) r.VEL = v;
+    if (field == 2) r.NS = i(v);
+    return r;
+  };
+  const char* rs_names[] = {"*RS length", "*RS velocity", "*RS steps"};
+  const float rs_ok[] = {99999.99f, 99.9f, 9}, rs_wide[] = {100000, 100, 10};
+  const std::size_t rs_first[] = {21, 50, 76}, rs_width[] = {9, 4, 1};
+  for (int f = 0; f < 3; ++f) {
+    add(
+        rs_names[f], [=](U& u, float v) { write_rs_record(u, 7, rs(f, v), 0, 0); },
+        [=](float v) { return rs_record_fits(rs(f, v), 0, 0); }, rs_ok[f], rs_wide[f], rs_first[f],
+        rs_width[f], reader(&read_rs_record));
+  }
+  struct Table {
+    const char* name;
+    TableCard card;
+    float ok, wide;
+  };
+  const Table tables[] = {
+      {"SV first", TableCard::SV, 9999.9f, 10000},
+      {"SV wide first", TableCard::SV_wide, 99999, 100000},
+      {"SA first", TableCard::SA, 9999.9f, 10000},
+      {"SE first", TableCard::SE, 9999.9f, 10000},
+      {"SQ first", TableCard::SQ, 9999.9f, 10000},
+      {"SQ wide first", TableCard::SQ_wide, 99999, 100000},
+      {"SQ metric first", TableCard::SQ_metric, 999.99f, 1000},
+      {"SQ metric wide first", TableCard::SQ_metric_wide, 9999.9f, 10000},
+  };
+  for (const Table& t : tables) {
+    const TableCard card = t.card;
+    add(
+        t.name, [=](U& u, float v) { write_table_card(u, 7, card, rows(v, 0)); },
+        [=](float v) { return table_card_fits(card, rows(v, 0)); }, t.ok, t.wide, 3, 6, read_rows);
+  }
+  add(
+      "SV second", [=](U& u, float v) { write_table_card(u, 7, TableCard::SV, rows(0, v)); },
+      [=](float v) { return table_card_fits(TableCard::SV, rows(0, v)); }, 999999.9f, 1e7f, 9, 8,
+      read_rows);
+  add(
+      "SQ metric second",
+      [=](U& u, float v) { write_table_card(u, 7, TableCard::SQ_metric, rows(0, v)); },
+      [=](float v) { return table_card_fits(TableCard::SQ_metric, rows(0, v)); }, 99999.99f, 1e6f,
+      9, 8, read_rows);
+  const auto rm = [i](int field, float v) {
+    RmCard c{1, 1, 0.2f};
+    if (field == 0) c.NS = i(v);
+    if (field == 1) c.RK = v;
+    if (field == 2) c.XM = v;
+    return c;
+  };
+  const char* rm_names[] = {"RM steps", "RM K", "RM X"};
+  const float rm_ok[] = {999999, 99999.99f, 999999.9f}, rm_wide[] = {1000000, 100000, 1e7f};
+  for (int f = 0; f < 3; ++f) {
+    add(
+        rm_names[f], [=](U& u, float v) { write_rm_card(u, 7, rm(f, v)); },
+        [=](float v) { return rm_card_fits(rm(f, v)); }, rm_ok[f], rm_wide[f], card_column(f),
+        card_width(f), reader(&read_rm_card));
+  }
+  add(
+      "*M capacity cfs", [](U& u, float v) { write_m_capacity(u, 7, v, 0); },
+      [](float v) { return m_capacity_fits(v, 0); }, 9999.9f, 10000, 35, 6, nullptr);
+  add(
+      "*M capacity cms", [](U& u, float v) { write_m_capacity(u, 7, v, 1); },
+      [](float v) { return m_capacity_fits(v, 1); }, 99.99f, 100, 35, 5, nullptr);
+  const auto rd = [](int field, float v) {
+    RdCard c{1000, 0.01f, 0.03f, "TRAP", 4, 2};
+    (field == 0 ? c.L : field == 1 ? c.S : field == 2 ? c.RNC : field == 3 ? c.WD : c.Z) = v;
+    return c;
+  };
+  const char* rd_names[] = {"RD length", "RD slope", "RD n", "RD width", "RD side slope"};
+  const float rd_ok[] = {99999, 999.9999f, 9999.999f, 999999.9f, 999999.9f};
+  const float rd_wide[] = {100000, 1000, 10000, 1e7f, 1e7f};
+  const std::size_t rd_first[] = {3, 9, 17, 41, 49}, rd_width[] = {6, 8, 8, 8, 8};
+  for (int f = 0; f < 5; ++f) {
+    add(
+        rd_names[f], [=](U& u, float v) { write_rd_card(u, 7, rd(f, v), 0); },
+        [=](float v) { return rd_card_fits(rd(f, v), 0); }, rd_ok[f], rd_wide[f], rd_first[f],
+        rd_width[f], reader(&read_rd_card));
+  }
+  const auto rc = [](int field, float v) {
+    RcCard c{0.05f, 0.03f, 0.05f, 1000, 0.01f, 0};
+    (field == 0 ? c.RNL : field == 1 ? c.RNC : field == 2 ? c.RNR : field == 3 ? c.L : c.S) = v;
+    return c;
+  };
+  const char* rc_names[] = {"RC left n", "RC channel n", "RC right n", "RC length", "RC slope"};
+  const float rc_ok[] = {99.999f, 9999.999f, 9999.999f, 9999999, 999.9999f};
+  const float rc_wide[] = {100, 10000, 10000, 1e7f, 1000};
+  for (int f = 0; f < 5; ++f) {
+    add(
+        rc_names[f], [=](U& u, float v) { write_rc_card(u, 7, rc(f, v)); },
+        [=](float v) { return rc_card_fits(rc(f, v)); }, rc_ok[f], rc_wide[f], card_column(f),
+        card_width(f), reader(&read_rc_card));
+  }
+  add(
+      "RX first", [=](U& u, float v) { write_rx_card(u, 7, points(v, 0)); },
+      [=](float v) { return rx_card_fits(points(v, 0)); }, 999.99f, 1000, 3, 6, read_points);
+  add(
+      "RX second", [=](U& u, float v) { write_rx_card(u, 7, points(0, v)); },
+      [=](float v) { return rx_card_fits(points(0, v)); }, 99999.99f, 100000, 9, 8, read_points);
+  add(
+      "RY first", [=](U& u, float v) { write_ry_card(u, 7, points(v, 0)); },
+      [=](float v) { return ry_card_fits(points(v, 0)); }, 9999.9f, 10000, 3, 6, read_points);
+  add(
+      "RY second", [=](U& u, float v) { write_ry_card(u, 7, points(0, v)); },
+      [=](float v) { return ry_card_fits(points(0, v)); }, 999999.9f, 1e7f, 9, 8, read_points);
+  const auto sl = [](int field, float v) {
+    SlCard c{100, 1.5f, 0.6f, 0.5f};
+    (field == 0 ? c.CLEL : field == 1 ? c.OA : field == 2 ? c.OC : c.OE) = v;
+    return c;
+  };
+  const auto ss = [](int field, float v) {
+    SsCard c{110, 20, 3, 1.5f};
+    (field == 0 ? c.SCEL : field == 1 ? c.SL : field == 2 ? c.SC : c.SE) = v;
+    return c;
+  };
+  const char* sl_names[] = {"SL elevation", "SL area", "SL coefficient", "SL exponent"};
+  const char* ss_names[] = {"SS elevation", "SS length", "SS coefficient", "SS exponent"};
+  const float sl_ok[] = {9999.9f, 99999.99f, 99999.99f, 99999.99f};
+  const float sl_wide[] = {10000, 100000, 100000, 100000};
+  const float ss_ok[] = {9999.9f, 999999.9f, 99999.99f, 99999.99f};
+  const float ss_wide[] = {10000, 1e7f, 100000, 100000};
+  for (int f = 0; f < 4; ++f) {
+    const std::size_t first = card_column(f);
+    const std::size_t width = card_width(f);
+    add(
+        sl_names[f], [=](U& u, float v) { write_sl_card(u, 7, sl(f, v)); },
+        [=](float v) { return sl_card_fits(sl(f, v)); }, sl_ok[f], sl_wide[f], first, width,
+        reader(&read_sl_card));
+    add(
+        ss_names[f], [=](U& u, float v) { write_ss_card(u, 7, ss(f, v)); },
+        [=](float v) { return ss_card_fits(ss(f, v)); }, ss_ok[f], ss_wide[f], first, width,
+        reader(&read_ss_card));
+  }
+
+  // Combine.
+  add(
+      "HC", [i](U& u, float v) { write_hc_card(u, 7, i(v)); }, nullptr, 999999, 1000000, 3, 6,
+      read_hc);
+  return fields;
+}
+
+// No writer ever writes a number that its field cannot hold: the record is refused whole
+// with ValueOutOfRange and nothing is written, and the record's check for entry says so
+// beforehand. A value one step narrower is written. Asterisks in a field (an edited or
+// old file) do not read.
+TEST_F(IntFileTest, ValuesTooWideAreNeverWritten) {
+  for (const WideField& f : wide_fields()) {
+    SCOPED_TRACE(f.name);
+    const std::string card = one_card([&](UnitTable& u) { f.put(u, f.ok); });
+    EXPECT_EQ(card.find('*', 2), std::string::npos) << card;
+    if (f.fits) {
+      EXPECT_TRUE(f.fits(f.ok));
+      EXPECT_FALSE(f.fits(f.wide));
+    }
+    std::string id;
+    EXPECT_TRUE(written([&](UnitTable& u) {
+                  try {
+                    f.put(u, f.wide);
+                    ADD_FAILURE() << "written";
+                  } catch (const ValueOutOfRange& e) {
+                    id = e.id();
+                  }
+                }).empty());
+    EXPECT_EQ(id, card.substr(0, id.size()));
+    if (f.read) {
+      ASSERT_GE(card.size(), f.first - 1 + f.width);
+      std::string edited = card;
+      edited.replace(f.first - 1, f.width, std::string(f.width, '*'));
+      EXPECT_EQ(f.read(edited), ReadStatus::bad_field) << edited;
+    }
   }
 }
 

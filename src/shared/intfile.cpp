@@ -3,8 +3,11 @@
 #include "intfile.hpp"
 
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cardfit.hpp"
 
@@ -19,6 +22,49 @@ ReadStatus read_whole(const Layout& layout, std::string_view text, T& out, Targe
   const ReadStatus status = targets(layout, text, copy);
   if (status == ReadStatus::ok) out = std::move(copy);
   return status;
+}
+
+// One record (or the records of a table card) as its writer writes it, and whether every
+// number stands in its field as a number.
+struct Composed {
+  std::vector<std::string> lines;
+  bool fits = true;
+};
+
+Composed compose(const Layout& layout, std::span<const Value> values) {
+  Records r = format(layout, values);
+  return {std::move(r.lines), !r.overflow};
+}
+
+Composed compose(const Layout& layout, std::initializer_list<Value> values) {
+  return compose(layout, std::span<const Value>(values.begin(), values.size()));
+}
+
+// Routing cards written at entry keep every digit that a value has: a field takes more
+// decimals in its columns where the layout's would drop some.
+Composed compose_holding(const Layout& layout, std::span<const Value> values) {
+  Composed c;
+  c.fits = format_card(layout, values, Decimals::hold, c.lines);
+  return c;
+}
+
+// The identifier of a record as a message names it: its first two characters, and the
+// third letter of the system's own "*LN", "*LC" and "*RS".
+std::string identifier(std::string_view line) {
+  const std::size_t n =
+      line.size() > 2 && line[0] == '*' && line[2] >= 'A' && line[2] <= 'Z' ? 3 : 2;
+  return std::string(line.substr(0, std::min(n, line.size())));
+}
+
+// Every writer ends here. A record in which a number would stand as asterisks (or as Inf
+// or NaN) is never written: entry refuses such values on its forms before it writes, and a
+// value that still comes here throws ValueOutOfRange with nothing written, for the
+// caller's fatal path.
+void put(UnitTable& units, std::int32_t unit, const Composed& record, std::source_location where) {
+  if (!record.fits) {
+    throw ValueOutOfRange(unit, identifier(record.lines.empty() ? "" : record.lines.front()));
+  }
+  for (const std::string& line : record.lines) units.write(unit, line, where);
 }
 
 // `value` through the first of the layouts F(w.most) down to F(w.0) (`fields`, indexed by
@@ -57,15 +103,15 @@ ReadStatus read_id(std::string_view card, std::string& id) {
 void write_id_card(UnitTable& units, std::int32_t unit, std::string_view title,
                    std::source_location where) {
   static const Layout layout(R"(("ID",A60))");
-  units.write(unit, layout, {fixed_text(title, 60)}, where);
+  put(units, unit, compose(layout, {fixed_text(title, 60)}), where);
 }
 
 void write_it_card(UnitTable& units, std::int32_t unit, const ItCard& card,
                    std::source_location where) {
   static const Layout layout(R"(("IT",I6,1X,I2,A3,I2,4X,I4,4X,I4))");
-  units.write(
-      unit, layout,
-      {card.NMIN, card.start_day, fixed_text(card.month, 3), card.year, card.start_time, card.NQ},
+  put(units, unit,
+      compose(layout, {card.NMIN, card.start_day, fixed_text(card.month, 3), card.year,
+                       card.start_time, card.NQ}),
       where);
 }
 
@@ -81,18 +127,18 @@ ReadStatus read_it_card(std::string_view text, ItCard& card) {
 void write_io_card(UnitTable& units, std::int32_t unit, std::int32_t IPRT,
                    std::source_location where) {
   static const Layout layout(R"(("IO     ",I1,"       0       0"))");
-  units.write(unit, layout, {IPRT}, where);
+  put(units, unit, compose(layout, {IPRT}), where);
 }
 
 void write_d_record(UnitTable& units, std::int32_t unit, std::source_location where) {
   static const Layout layout(R"(("*D"))");
-  units.write(unit, layout, std::span<const Value>{}, where);
+  put(units, unit, compose(layout, std::span<const Value>{}), where);
 }
 
 void write_in_card(UnitTable& units, std::int32_t unit, std::int32_t JXMIN,
                    std::source_location where) {
   static const Layout layout(R"(("IN    ",I2,"                "))");
-  units.write(unit, layout, {JXMIN}, where);
+  put(units, unit, compose(layout, {JXMIN}), where);
 }
 
 ReadStatus read_in_card(std::string_view text, InCard& card) {
@@ -109,10 +155,11 @@ void write_g_record(UnitTable& units, std::int32_t unit, const GRecord& record, 
       R"(("*G ",I3,"-YR, ",I2,"-HR STORM  ",I2,"-SUBBASINS  ",F10.3," ",A2,"    LENGTHS IN ",A2,"   V-",I1))");
   static const Layout days(
       R"(("*G ",I3,"-YR, ",I2,"-DAY STORM ",I2,"-SUBBASINS  ",F10.3," ",A2,"    LENGTHS IN ",A2,"   V-",I1))");
-  units.write(unit, ILS >= 5 ? days : hours,
+  put(units, unit,
+      compose(ILS >= 5 ? days : hours,
               {record.IR, record.LS, record.NS, record.TBA, fixed_text(record.area_label, 2),
-               fixed_text(record.length_label, 2), record.IVER},
-              where);
+               fixed_text(record.length_label, 2), record.IVER}),
+      where);
 }
 
 ReadStatus read_g_record(std::string_view text, GRecord& record) {
@@ -129,13 +176,13 @@ ReadStatus read_g_record(std::string_view text, GRecord& record) {
 void write_kk_card(UnitTable& units, std::int32_t unit, std::string_view station,
                    std::source_location where) {
   static const Layout layout(R"(("KK",A6))");
-  units.write(unit, layout, {fixed_text(station, 6)}, where);
+  put(units, unit, compose(layout, {fixed_text(station, 6)}), where);
 }
 
 void write_km_card(UnitTable& units, std::int32_t unit, std::string_view description,
                    std::source_location where) {
   static const Layout layout(R"(("KM",6X,A50))");
-  units.write(unit, layout, {fixed_text(description, 50)}, where);
+  put(units, unit, compose(layout, {fixed_text(description, 50)}), where);
 }
 
 // ---- Subbasin records ----------------------------------------------------------------
@@ -144,7 +191,7 @@ void write_s_record(UnitTable& units, std::int32_t unit, const SRecord& record, 
                     std::source_location where) {
   static const Layout layout(R"(("*S  ZONE =",I1,",   ELEV =",I3,A3,",   LAG =",F5.2,"-HOURS"))");
   const std::string_view elevation_unit = METRIC == 0 ? " FT" : " M ";
-  units.write(unit, layout, {record.IZ, record.IE, elevation_unit, record.TLAG}, where);
+  put(units, unit, compose(layout, {record.IZ, record.IE, elevation_unit, record.TLAG}), where);
 }
 
 ReadStatus read_s_record(std::string_view text, SRecord& record) {
@@ -169,12 +216,29 @@ ReadStatus read_lag_kind(std::string_view text, std::string& LT, std::string& ch
   return status;
 }
 
-void write_ln_head(UnitTable& units, std::int32_t unit, const LnHead& head,
-                   std::source_location where) {
+namespace {
+
+Composed compose_ln_head(const LnHead& head) {
   static const Layout layout(
       R"(("*LN  L = ",F9.3,";  LC = ",F9.3,";  SLOPE = ",F6.4,";  BASIN ""N"" = ",F5.3))");
-  units.write(unit, layout, {head.CL, head.XLC, head.SB, head.BN}, where);
+  return compose(layout, {head.CL, head.XLC, head.SB, head.BN});
 }
+
+Composed compose_ln_land_use(const LnLandUse& record) {
+  static const Layout layout(
+      R"L(("*LN LU =",I2," (",A29,"); CF =",I2," (",A4,"); A = ",F8.3," (",F5.1,"%)"))L");
+  return compose(layout, {record.land_use, fixed_text(record.name, 29), record.condition,
+                          fixed_text(record.condition_name, 4), record.area, record.percent});
+}
+
+}  // namespace
+
+void write_ln_head(UnitTable& units, std::int32_t unit, const LnHead& head,
+                   std::source_location where) {
+  put(units, unit, compose_ln_head(head), where);
+}
+
+bool ln_head_fits(const LnHead& head) { return compose_ln_head(head).fits; }
 
 ReadStatus read_ln_head(std::string_view text, LnHead& head) {
   static const Layout layout(R"((9X,F9.0,8X,F9.0,11X,F6.0,15X,F5.0))");
@@ -185,13 +249,10 @@ ReadStatus read_ln_head(std::string_view text, LnHead& head) {
 
 void write_ln_land_use(UnitTable& units, std::int32_t unit, const LnLandUse& record,
                        std::source_location where) {
-  static const Layout layout(
-      R"L(("*LN LU =",I2," (",A29,"); CF =",I2," (",A4,"); A = ",F8.3," (",F5.1,"%)"))L");
-  units.write(unit, layout,
-              {record.land_use, fixed_text(record.name, 29), record.condition,
-               fixed_text(record.condition_name, 4), record.area, record.percent},
-              where);
+  put(units, unit, compose_ln_land_use(record), where);
 }
+
+bool ln_land_use_fits(const LnLandUse& record) { return compose_ln_land_use(record).fits; }
 
 ReadStatus read_ln_land_use(std::string_view text, LnLandUse& record) {
   static const Layout layout(R"((3X,A1,4X,I2,39X,I1,13X,F8.0))");
@@ -200,12 +261,22 @@ ReadStatus read_ln_land_use(std::string_view text, LnLandUse& record) {
   });
 }
 
-void write_lc_head(UnitTable& units, std::int32_t unit, const LcHead& head,
-                   std::source_location where) {
+namespace {
+
+Composed compose_lc_head(const LcHead& head) {
   static const Layout layout(
       R"(("*LC  LU =",A1,"  SO =",F5.3,"  LG =",F9.3,"  SG =",F5.3,"  SS =",F5.3))");
-  units.write(unit, layout, {fixed_text(head.LU, 1), head.SO, head.LG, head.SG, head.SS}, where);
+  return compose(layout, {fixed_text(head.LU, 1), head.SO, head.LG, head.SG, head.SS});
 }
+
+}  // namespace
+
+void write_lc_head(UnitTable& units, std::int32_t unit, const LcHead& head,
+                   std::source_location where) {
+  put(units, unit, compose_lc_head(head), where);
+}
+
+bool lc_head_fits(const LcHead& head) { return compose_lc_head(head).fits; }
 
 ReadStatus read_lc_head(std::string_view text, LcHead& head) {
   static const Layout layout(R"((9X,A1,6X,F5.0,6X,F9.0,2(6X,F5.0)))");
@@ -214,8 +285,14 @@ ReadStatus read_lc_head(std::string_view text, LcHead& head) {
   });
 }
 
-void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach, std::int32_t METRIC,
-                    std::source_location where) {
+namespace {
+
+// A field that fitted_real wrote: true when it holds the value as a number.
+bool holds_number(const std::string& field, float value) {
+  return std::isfinite(value) && field.find('*') == std::string::npos;
+}
+
+Composed compose_lc_reach(const LcReach& reach, std::int32_t METRIC) {
   // ("*LC ",I3,"  TYPE = ",A1,"  L =",F9.3,"  S =",F5.3,"  D/W =",F5.1,"  Q =",F6.1,"  n =",F5.3),
   // with S, D/W and Q written by fitted_real into their columns (see there).
   static const Layout layout(
@@ -231,10 +308,22 @@ void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach, s
   // second, a pipe of 0.45 metres) keep the decimals that fit.
   const std::string D = fitted_real(kF5, reach.D, METRIC == 0 ? 1 : 3);
   const std::string Q = fitted_real(kF6, reach.Q, METRIC == 0 ? 1 : 4);
-  units.write(unit, layout,
-              {reach.row, fixed_text(reach.TY, 1), reach.L, std::string_view(S),
-               std::string_view(D), std::string_view(Q), reach.XN},
-              where);
+  Composed c = compose(layout, {reach.row, fixed_text(reach.TY, 1), reach.L, std::string_view(S),
+                                std::string_view(D), std::string_view(Q), reach.XN});
+  c.fits =
+      c.fits && holds_number(S, reach.S) && holds_number(D, reach.D) && holds_number(Q, reach.Q);
+  return c;
+}
+
+}  // namespace
+
+void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach, std::int32_t METRIC,
+                    std::source_location where) {
+  put(units, unit, compose_lc_reach(reach, METRIC), where);
+}
+
+bool lc_reach_fits(const LcReach& reach, std::int32_t METRIC) {
+  return compose_lc_reach(reach, METRIC).fits;
 }
 
 ReadStatus read_lc_reach(std::string_view text, LcReach& reach) {
@@ -244,15 +333,23 @@ ReadStatus read_lc_reach(std::string_view text, LcReach& reach) {
   });
 }
 
-void write_i_record(UnitTable& units, std::int32_t unit, const IRecord& record,
-                    std::source_location where) {
+namespace {
+
+Composed compose_i_record(const IRecord& record) {
   static const Layout layout(
       R"L(("*I LU = ",I2," (",A29,"); SOIL = ",A,"; A = ",F8.3," (",F5.1,"%)"))L");
-  units.write(unit, layout,
-              {record.land_use, fixed_text(record.name, 29), fixed_text(record.soil, 1),
-               record.area, record.percent},
-              where);
+  return compose(layout, {record.land_use, fixed_text(record.name, 29), fixed_text(record.soil, 1),
+                          record.area, record.percent});
 }
+
+}  // namespace
+
+void write_i_record(UnitTable& units, std::int32_t unit, const IRecord& record,
+                    std::source_location where) {
+  put(units, unit, compose_i_record(record), where);
+}
+
+bool i_record_fits(const IRecord& record) { return compose_i_record(record).fits; }
 
 ReadStatus read_i_record(std::string_view text, IRecord& record) {
   static const Layout layout(R"((8X,I2,41X,A1,6X,F8.0))");
@@ -263,7 +360,7 @@ ReadStatus read_i_record(std::string_view text, IRecord& record) {
 
 void write_ba_card(UnitTable& units, std::int32_t unit, float area, std::source_location where) {
   static const Layout layout(R"(("BA",F8.5))");
-  units.write(unit, layout, {area}, where);
+  put(units, unit, compose(layout, {area}), where);
 }
 
 ReadStatus read_ba_card(std::string_view text, BaCard& card) {
@@ -276,7 +373,7 @@ ReadStatus read_ba_card(std::string_view text, BaCard& card) {
 void write_lu_card(UnitTable& units, std::int32_t unit, const LuCard& card,
                    std::source_location where) {
   static const Layout layout(R"(("LU",F6.2,2F8.2))");
-  units.write(unit, layout, {card.INLOSS, card.SIR, card.XIMP}, where);
+  put(units, unit, compose(layout, {card.INLOSS, card.SIR, card.XIMP}), where);
 }
 
 ReadStatus read_lu_card(std::string_view text, LuCard& card) {
@@ -288,8 +385,9 @@ ReadStatus read_lu_card(std::string_view text, LuCard& card) {
 
 // ---- Routing records -----------------------------------------------------------------
 
-void write_rs_record(UnitTable& units, std::int32_t unit, const RsRecord& record,
-                     std::int32_t METRIC, std::int32_t ILU, std::source_location where) {
+namespace {
+
+Composed compose_rs_record(const RsRecord& record, std::int32_t METRIC, std::int32_t ILU) {
   // By METRIC (0 English, 1 metric) and ILU (0 feet or metres, 1 miles or kilometres).
   static const Layout layouts[2][2] = {
       {Layout(
@@ -302,7 +400,18 @@ void write_rs_record(UnitTable& units, std::int32_t unit, const RsRecord& record
            R"(("*RS  REACH LENGTH = ",F9.3," KM,  AVG. VELOC. = ",F4.1," M/S,  NO. OF STEPS = ",I1))")},
   };
   const Layout& layout = layouts[METRIC == 0 ? 0 : 1][ILU == 0 ? 0 : 1];
-  units.write(unit, layout, {record.L, record.VEL, record.NS}, where);
+  return compose(layout, {record.L, record.VEL, record.NS});
+}
+
+}  // namespace
+
+void write_rs_record(UnitTable& units, std::int32_t unit, const RsRecord& record,
+                     std::int32_t METRIC, std::int32_t ILU, std::source_location where) {
+  put(units, unit, compose_rs_record(record, METRIC, ILU), where);
+}
+
+bool rs_record_fits(const RsRecord& record, std::int32_t METRIC, std::int32_t ILU) {
+  return compose_rs_record(record, METRIC, ILU).fits;
 }
 
 ReadStatus read_rs_record(std::string_view text, RsRecord& record) {
@@ -323,21 +432,13 @@ TableCard puls_discharge_card(float first, std::int32_t METRIC) {
 
 namespace {
 
-// Routing cards written at entry keep every digit that a value has: a field takes more
-// decimals in its columns where the layout's would drop some.
-bool compose_holding(const Layout& layout, std::span<const Value> values,
-                     std::vector<std::string>& records) {
-  return format_card(layout, values, Decimals::hold, records);
-}
-
 void write_holding(UnitTable& units, std::int32_t unit, const Layout& layout,
                    std::span<const Value> values, std::source_location where) {
-  write_card(units, unit, layout, values, Decimals::hold, where);
+  put(units, unit, compose_holding(layout, values), where);
 }
 
 bool fits_holding(const Layout& layout, std::span<const Value> values) {
-  std::vector<std::string> records;
-  return compose_holding(layout, values, records);
+  return compose_holding(layout, values).fits;
 }
 
 const Layout& table_layout(TableCard card) {
@@ -376,12 +477,22 @@ ReadStatus read_table_card(std::string_view text, std::array<float, 10>& values)
       });
 }
 
-void write_rm_card(UnitTable& units, std::int32_t unit, const RmCard& card,
-                   std::source_location where) {
+namespace {
+
+Composed compose_rm_card(const RmCard& card) {
   static const Layout layout(R"(("RM",I6,F8.2,F8.1))");
   const Value values[] = {card.NS, card.RK, card.XM};
-  write_holding(units, unit, layout, values, where);
+  return compose_holding(layout, values);
 }
+
+}  // namespace
+
+void write_rm_card(UnitTable& units, std::int32_t unit, const RmCard& card,
+                   std::source_location where) {
+  put(units, unit, compose_rm_card(card), where);
+}
+
+bool rm_card_fits(const RmCard& card) { return compose_rm_card(card).fits; }
 
 ReadStatus read_rm_card(std::string_view text, RmCard& card) {
   static const Layout layout(R"((2X,I6,2F8.0))");
@@ -400,14 +511,27 @@ void write_m_note(UnitTable& units, std::int32_t unit, MNote note, std::source_l
       Layout(
           R"(("*M  OTHER METHODS SUCH AS MODIFIED PULS FOR PIPE AND OVERFLOW (STREET) SYSTEMS."))"),
   };
-  units.write(unit, layouts[static_cast<std::size_t>(note)], std::span<const Value>{}, where);
+  put(units, unit, compose(layouts[static_cast<std::size_t>(note)], std::span<const Value>{}),
+      where);
 }
+
+namespace {
+
+Composed compose_m_capacity(float capacity, std::int32_t METRIC) {
+  static const Layout cfs(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F6.1,"-CFS."))");
+  static const Layout cms(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F5.2,"-CMS."))");
+  return compose(METRIC == 0 ? cfs : cms, {capacity});
+}
+
+}  // namespace
 
 void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
                       std::source_location where) {
-  static const Layout cfs(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F6.1,"-CFS."))");
-  static const Layout cms(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F5.2,"-CMS."))");
-  units.write(unit, METRIC == 0 ? cfs : cms, {capacity}, where);
+  put(units, unit, compose_m_capacity(capacity, METRIC), where);
+}
+
+bool m_capacity_fits(float capacity, std::int32_t METRIC) {
+  return compose_m_capacity(capacity, METRIC).fits;
 }
 
 namespace {
@@ -435,7 +559,7 @@ bool rd_card_fits(const RdCard& card, std::int32_t METRIC) {
 
 void write_rd_bare(UnitTable& units, std::int32_t unit, std::source_location where) {
   static const Layout layout(R"(("RD"))");
-  units.write(unit, layout, std::span<const Value>{}, where);
+  put(units, unit, compose(layout, std::span<const Value>{}), where);
 }
 
 ReadStatus read_rd_card(std::string_view text, RdCard& card) {
@@ -485,6 +609,11 @@ const Layout& rx_layout() {
   return layout;
 }
 
+const Layout& ry_layout() {
+  static const Layout layout(R"(("RY",F6.1,7F8.1))");
+  return layout;
+}
+
 }  // namespace
 
 void write_rx_card(UnitTable& units, std::int32_t unit, std::span<const float, 8> X,
@@ -498,8 +627,11 @@ bool rx_card_fits(std::span<const float, 8> X) {
 
 void write_ry_card(UnitTable& units, std::int32_t unit, std::span<const float, 8> Y,
                    std::source_location where) {
-  static const Layout layout(R"(("RY",F6.1,7F8.1))");
-  write_holding(units, unit, layout, eight_values(Y), where);
+  write_holding(units, unit, ry_layout(), eight_values(Y), where);
+}
+
+bool ry_card_fits(std::span<const float, 8> Y) {
+  return fits_holding(ry_layout(), eight_values(Y));
 }
 
 ReadStatus read_rx_ry_card(std::string_view text, std::array<float, 8>& values) {
@@ -512,7 +644,7 @@ ReadStatus read_rx_ry_card(std::string_view text, std::array<float, 8>& values) 
 
 void write_rs_card(UnitTable& units, std::int32_t unit, std::source_location where) {
   static const Layout layout(R"(("RS     1    STOR       0"))");
-  units.write(unit, layout, std::span<const Value>{}, where);
+  put(units, unit, compose(layout, std::span<const Value>{}), where);
 }
 
 ReadStatus read_rs_card(std::string_view text, RsCard& card) {
@@ -522,12 +654,28 @@ ReadStatus read_rs_card(std::string_view text, RsCard& card) {
   });
 }
 
-void write_sl_card(UnitTable& units, std::int32_t unit, const SlCard& card,
-                   std::source_location where) {
+namespace {
+
+Composed compose_sl_card(const SlCard& card) {
   static const Layout layout(R"(("SL",F6.1,3F8.2))");
   const Value values[] = {card.CLEL, card.OA, card.OC, card.OE};
-  write_holding(units, unit, layout, values, where);
+  return compose_holding(layout, values);
 }
+
+Composed compose_ss_card(const SsCard& card) {
+  static const Layout layout(R"(("SS",F6.1,F8.1,2F8.2))");
+  const Value values[] = {card.SCEL, card.SL, card.SC, card.SE};
+  return compose_holding(layout, values);
+}
+
+}  // namespace
+
+void write_sl_card(UnitTable& units, std::int32_t unit, const SlCard& card,
+                   std::source_location where) {
+  put(units, unit, compose_sl_card(card), where);
+}
+
+bool sl_card_fits(const SlCard& card) { return compose_sl_card(card).fits; }
 
 ReadStatus read_sl_card(std::string_view text, SlCard& card) {
   static const Layout layout(R"((2X,F6.0,3F8.0))");
@@ -538,10 +686,10 @@ ReadStatus read_sl_card(std::string_view text, SlCard& card) {
 
 void write_ss_card(UnitTable& units, std::int32_t unit, const SsCard& card,
                    std::source_location where) {
-  static const Layout layout(R"(("SS",F6.1,F8.1,2F8.2))");
-  const Value values[] = {card.SCEL, card.SL, card.SC, card.SE};
-  write_holding(units, unit, layout, values, where);
+  put(units, unit, compose_ss_card(card), where);
 }
+
+bool ss_card_fits(const SsCard& card) { return compose_ss_card(card).fits; }
 
 ReadStatus read_ss_card(std::string_view text, SsCard& card) {
   static const Layout layout(R"((2X,F6.0,3F8.0))");
@@ -555,7 +703,7 @@ ReadStatus read_ss_card(std::string_view text, SsCard& card) {
 void write_hc_card(UnitTable& units, std::int32_t unit, std::int32_t NSB,
                    std::source_location where) {
   static const Layout layout(R"(("HC",I6))");
-  units.write(unit, layout, {NSB}, where);
+  put(units, unit, compose(layout, {NSB}), where);
 }
 
 ReadStatus read_hc_card(std::string_view text, std::int32_t& NSB) {
@@ -565,15 +713,23 @@ ReadStatus read_hc_card(std::string_view text, std::int32_t& NSB) {
   });
 }
 
+namespace {
+
+Composed compose_state_record(const StateRecord& record) {
+  static const Layout layout(R"(("*!",2(I3,2I2),F10.3,I3,F10.3,3I3,2X,A6,I3))");
+  return compose(layout, {record.NS, record.IRI, record.ILS, record.NMIN, record.ILU, record.IAU,
+                          record.TOTA, record.NHYD, record.SUMA, record.NAVAIL, record.NCOMB,
+                          record.NHLAST, fixed_text(record.CURID, 6), record.METRIC});
+}
+
+}  // namespace
+
 void write_state_record(UnitTable& units, std::int32_t unit, const StateRecord& record,
                         std::source_location where) {
-  static const Layout layout(R"(("*!",2(I3,2I2),F10.3,I3,F10.3,3I3,2X,A6,I3))");
-  units.write(unit, layout,
-              {record.NS, record.IRI, record.ILS, record.NMIN, record.ILU, record.IAU, record.TOTA,
-               record.NHYD, record.SUMA, record.NAVAIL, record.NCOMB, record.NHLAST,
-               fixed_text(record.CURID, 6), record.METRIC},
-              where);
+  put(units, unit, compose_state_record(record), where);
 }
+
+bool state_record_fits(const StateRecord& record) { return compose_state_record(record).fits; }
 
 ReadStatus read_state_record(std::string_view text, StateRecord& record) {
   static const Layout layout(R"((2X,2(I3,2I2),F10.3,I3,F10.3,3I3,2X,A6,I3))");
@@ -586,7 +742,7 @@ ReadStatus read_state_record(std::string_view text, StateRecord& record) {
 
 void write_zz_card(UnitTable& units, std::int32_t unit, std::source_location where) {
   static const Layout layout(R"(("ZZ"))");
-  units.write(unit, layout, std::span<const Value>{}, where);
+  put(units, unit, compose(layout, std::span<const Value>{}), where);
 }
 
 }  // namespace talwen

@@ -3,9 +3,12 @@
 //
 // Writers take the values in the record's own units and write one card through the unit
 // table; text values are first cut or blank-padded to their field width, as a text of that
-// declared length would be. Readers take a whole card (a shorter line reads as if padded
-// with blanks) and return ReadStatus::bad_field when a field does not read; the structure
-// they fill is then left as it was, and the callers decide what the failure means.
+// declared length would be. No writer writes a number as asterisks: a record with a value
+// that its field cannot hold, or one that is not finite, is not written at all and
+// ValueOutOfRange is thrown (the callers' fatal path); the *_fits checks let entry refuse
+// such a value on its form before anything is written. Readers take a whole card (a shorter line
+// reads as if padded with blanks) and return ReadStatus::bad_field when a field does not read; the
+// structure they fill is then left as it was, and the callers decide what the failure means.
 #pragma once
 
 #include <array>
@@ -120,6 +123,7 @@ struct LnHead {
 };
 void write_ln_head(UnitTable& units, std::int32_t unit, const LnHead& head,
                    std::source_location where = std::source_location::current());
+bool ln_head_fits(const LnHead& head);
 ReadStatus read_ln_head(std::string_view text, LnHead& head);
 
 // "*LN" land-use record: one share of the basin-n land use.
@@ -134,6 +138,7 @@ struct LnLandUse {
 };
 void write_ln_land_use(UnitTable& units, std::int32_t unit, const LnLandUse& record,
                        std::source_location where = std::source_location::current());
+bool ln_land_use_fits(const LnLandUse& record);
 // Reads `check`, `land_use`, `condition` and `area`.
 ReadStatus read_ln_land_use(std::string_view text, LnLandUse& record);
 
@@ -147,6 +152,7 @@ struct LcHead {
 };
 void write_lc_head(UnitTable& units, std::int32_t unit, const LcHead& head,
                    std::source_location where = std::source_location::current());
+bool lc_head_fits(const LcHead& head);
 ReadStatus read_lc_head(std::string_view text, LcHead& head);
 
 // "*LC" reach record: one row of the travel-time reach table.
@@ -165,6 +171,7 @@ struct LcReach {
 void write_lc_reach(UnitTable& units, std::int32_t unit, const LcReach& reach,
                     std::int32_t METRIC = 0,
                     std::source_location where = std::source_location::current());
+bool lc_reach_fits(const LcReach& reach, std::int32_t METRIC);
 ReadStatus read_lc_reach(std::string_view text, LcReach& reach);
 
 // "*I": one land-use share on one soil group.
@@ -177,6 +184,7 @@ struct IRecord {
 };
 void write_i_record(UnitTable& units, std::int32_t unit, const IRecord& record,
                     std::source_location where = std::source_location::current());
+bool i_record_fits(const IRecord& record);
 // Reads `land_use`, `soil` and `area`.
 ReadStatus read_i_record(std::string_view text, IRecord& record);
 
@@ -213,6 +221,7 @@ struct RsRecord {
 void write_rs_record(UnitTable& units, std::int32_t unit, const RsRecord& record,
                      std::int32_t METRIC, std::int32_t ILU,
                      std::source_location where = std::source_location::current());
+bool rs_record_fits(const RsRecord& record, std::int32_t METRIC, std::int32_t ILU);
 ReadStatus read_rs_record(std::string_view text, RsRecord& record);
 
 // "SV", "SA", "SE", "SQ": ten table values a card; rows 11 to 20 go on a second card of
@@ -251,6 +260,7 @@ struct RmCard {
 };
 void write_rm_card(UnitTable& units, std::int32_t unit, const RmCard& card,
                    std::source_location where = std::source_location::current());
+bool rm_card_fits(const RmCard& card);
 ReadStatus read_rm_card(std::string_view text, RmCard& card);
 
 // "*M" note lines of a brief Muskingum-Cunge pipe (read back as any card).
@@ -266,6 +276,7 @@ void write_m_note(UnitTable& units, std::int32_t unit, MNote note,
 // The full-pipe capacity note: in cfs when `METRIC` is 0, else in cms.
 void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
                       std::source_location where = std::source_location::current());
+bool m_capacity_fits(float capacity, std::int32_t METRIC);
 
 // "RD": Muskingum-Cunge channel or pipe.
 struct RdCard {
@@ -305,6 +316,7 @@ void write_rx_card(UnitTable& units, std::int32_t unit, std::span<const float, 8
 bool rx_card_fits(std::span<const float, 8> X);
 void write_ry_card(UnitTable& units, std::int32_t unit, std::span<const float, 8> Y,
                    std::source_location where = std::source_location::current());
+bool ry_card_fits(std::span<const float, 8> Y);
 ReadStatus read_rx_ry_card(std::string_view text, std::array<float, 8>& values);
 
 // "RS": the fixed storage-routing card of a retention pond.
@@ -327,6 +339,7 @@ struct SlCard {
 };
 void write_sl_card(UnitTable& units, std::int32_t unit, const SlCard& card,
                    std::source_location where = std::source_location::current());
+bool sl_card_fits(const SlCard& card);
 ReadStatus read_sl_card(std::string_view text, SlCard& card);
 
 // "SS": spillway of a retention pond.
@@ -338,6 +351,7 @@ struct SsCard {
 };
 void write_ss_card(UnitTable& units, std::int32_t unit, const SsCard& card,
                    std::source_location where = std::source_location::current());
+bool ss_card_fits(const SsCard& card);
 ReadStatus read_ss_card(std::string_view text, SsCard& card);
 
 // ---- Combine, state and end ----------------------------------------------------------
@@ -366,6 +380,7 @@ struct StateRecord {
 };
 void write_state_record(UnitTable& units, std::int32_t unit, const StateRecord& record,
                         std::source_location where = std::source_location::current());
+bool state_record_fits(const StateRecord& record);
 ReadStatus read_state_record(std::string_view text, StateRecord& record);
 
 // "ZZ": end of the project.

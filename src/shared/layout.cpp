@@ -289,18 +289,25 @@ void walk(const Layout& layout, Editor& ed) {
 // ---------------------------------------------------------------------------------------
 // Writing
 
-void stars(std::string& out, int w) { out.append(static_cast<std::size_t>(w), '*'); }
+// Returns false: the number is not in the record.
+bool stars(std::string& out, int w) {
+  out.append(static_cast<std::size_t>(w), '*');
+  return false;
+}
 
 // Right-justifies `text` (with an optional minus sign before it) in w columns.
-void right(std::string& out, int w, bool minus, std::string_view text) {
+// Returns true.
+bool right(std::string& out, int w, bool minus, std::string_view text) {
   const std::size_t len = text.size() + (minus ? 1 : 0);
   out.append(static_cast<std::size_t>(w) - len, ' ');
   if (minus) out.push_back('-');
   out.append(text);
+  return true;
 }
 
-// Iw and Iw.m (m < 0: no minimum). Iw.0 writes a zero as blanks only.
-void edit_integer(std::string& out, std::int32_t value, int w, int m) {
+// Iw and Iw.m (m < 0: no minimum). Iw.0 writes a zero as blanks only. False when the
+// value does not fit (asterisks).
+bool edit_integer(std::string& out, std::int32_t value, int w, int m) {
   const bool minus = value < 0;
   const auto magnitude = static_cast<std::uint32_t>(minus ? -static_cast<std::int64_t>(value)
                                                           : static_cast<std::int64_t>(value));
@@ -315,23 +322,30 @@ void edit_integer(std::string& out, std::int32_t value, int w, int m) {
     for (const char* p = raw; p != end; ++p) digits[n++] = *p;
   }
   if (n + (minus ? 1 : 0) > static_cast<std::size_t>(w)) return stars(out, w);
-  right(out, w, minus, std::string_view(digits, n));
+  return right(out, w, minus, std::string_view(digits, n));
 }
 
 // Fw.d: the float's exact binary value rounded to d decimals, half to even. The "0" before
-// the point of a value below 1 goes only when the field is too narrow for it.
-void edit_real(std::string& out, float value, int w, int d) {
+// the point of a value below 1 goes only when the field is too narrow for it. False when
+// the field holds no number: asterisks, or the text of a value that is not finite.
+bool edit_real(std::string& out, float value, int w, int d) {
   const auto width = static_cast<std::size_t>(w);
   const bool minus = std::signbit(value);
   if (std::isnan(value)) {
     if (width < 3) return stars(out, w);
-    return right(out, w, false, "NaN");
+    right(out, w, false, "NaN");
+    return false;
   }
   if (std::isinf(value)) {
     const std::size_t sign = minus ? 1 : 0;
-    if (width >= 8 + sign) return right(out, w, minus, "Infinity");
-    if (width >= 3 + sign) return right(out, w, minus, "Inf");
-    return stars(out, w);
+    if (width >= 8 + sign) {
+      right(out, w, minus, "Infinity");
+    } else if (width >= 3 + sign) {
+      right(out, w, minus, "Inf");
+    } else {
+      stars(out, w);
+    }
+    return false;
   }
   // 39 digits before the point at most for a float, then the point and d decimals.
   char text[48 + kMaxNumber];
@@ -348,7 +362,7 @@ void edit_real(std::string& out, float value, int w, int d) {
       return stars(out, w);
     }
   }
-  right(out, w, minus, digits);
+  return right(out, w, minus, digits);
 }
 
 // Aw cuts a longer text to its first w characters and right-justifies a shorter one;
@@ -372,6 +386,7 @@ class Writer {
   Writer(const Layout& layout, std::span<const Value> values, Records& out)
       : layout_(layout), values_(values), out_(out) {
     out_.stay_on_line = layout.stays_on_line();
+    out_.overflow = false;
     start_line();
   }
 
@@ -388,13 +403,13 @@ class Writer {
       case Kind::integer: {
         const auto* p = std::get_if<std::int32_t>(&v);
         if (p == nullptr) wrong_kind(layout_, "value", index, "an integer for I");
-        edit_integer(line, *p, d.width, d.digits);
+        if (!edit_integer(line, *p, d.width, d.digits)) out_.overflow = true;
         break;
       }
       case Kind::real: {
         const auto* p = std::get_if<float>(&v);
         if (p == nullptr) wrong_kind(layout_, "value", index, "a float for F");
-        edit_real(line, *p, d.width, d.digits);
+        if (!edit_real(line, *p, d.width, d.digits)) out_.overflow = true;
         break;
       }
       default: {
@@ -697,16 +712,11 @@ std::string fixed_text(std::string_view text, std::size_t n) {
 }
 
 bool real_fits(float value, int w, int d) {
-  if (!std::isfinite(value)) return false;
   std::string text;
-  edit_real(text, value, w, d);
-  return text.find('*') == std::string::npos;
+  return edit_real(text, value, w, d);
 }
 
-bool fits_field(const Layout& field, float value) {
-  const Records r = format(field, {value});
-  return r.lines.front().find('*') == std::string::npos;
-}
+bool fits_field(const Layout& field, float value) { return !format(field, {value}).overflow; }
 
 Layout::Layout(std::string_view text) : source_(text) {
   Parser(source_, items_).parse(reversion_, stay_);

@@ -61,6 +61,7 @@ using Value = std::variant<std::int32_t, float, std::string_view>;
 struct Records {
   std::vector<std::string> lines;
   bool stay_on_line = false;  // the last line gets no line end
+  bool overflow = false;      // a number is not in its field: asterisks, Inf or NaN
 };
 
 // Writes `values` through `layout` into `out` (cleared first; its capacity is reused).
@@ -78,7 +79,8 @@ std::string fixed_text(std::string_view text, std::size_t n);
 // columns (a number that does not fit is written as asterisks).
 bool real_fits(float value, int w, int d);
 
-// True when `value` prints through the one-field layout `field` without asterisks.
+// True when `value` prints through the one-field layout `field` as a number (finite, and
+// not too wide for its columns).
 bool fits_field(const Layout& field, float value);
 
 // True for a decimal digit 0-9.

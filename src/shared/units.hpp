@@ -80,7 +80,8 @@ class ValueOutOfRange : public std::exception {
  public:
   ValueOutOfRange(std::int32_t unit, std::string id) : unit_(unit), id_(std::move(id)) {}
   std::int32_t unit() const { return unit_; }
-  // The first two characters of the record (the card identifier of a card image).
+  // The card identifier of the record: its first two characters (three for the system's
+  // own "*LN", "*LC" and "*RS" records of the intermediate file).
   const std::string& id() const { return id_; }
   // The station of the operation whose record it was, once a caller that knows it has
   // named it; empty until then.
