@@ -509,7 +509,59 @@ INSTANTIATE_TEST_SUITE_P(
                     "")("")("")("")("")("")("")("")("")("")("")("")("")("")("")("4"),
                 Replies()("FK0")("100.")("0.01")(".05")(".03")(".05")("999.9")("")("")("")("")("")(
                     "")("")("")("")("")("")("")("")("")("")("4"),
-                "THE FIRST STATION", "RX"}),
+                "THE FIRST STATION", "RX"},
+        FitCase{"EightPointElevation", 0, 0,
+                Replies().method("4", "F4")("FK0")("100.")("0.01")(".05")(".03")(".05")("")(
+                    "12000.")("")("")("")("")("")("")("")("")("")("")("")("")("")("")("4"),
+                Replies()("FK0")("100.")("0.01")(".05")(".03")(".05")("")("9999.9")("")("")("")("")(
+                    "")("")("")("")("")("")("")("")("")("")("4"),
+                "AN ELEVATION", "RY"},
+        FitCase{"PondOutletElevation", 0, 0,
+                Replies().method("5", "F1")("FK0")("12000.")("")("")("")("")("")("")("").pond_rows(
+                    {{1, {"5.", "100."}}})("")("4"),
+                Replies()("FK0")("9000.")("")("")("")("")("")("")("").pond_rows(
+                    {{1, {"5.", "100."}}})("")("4"),
+                "THE OUTLET ELEVATION OR AN OUTLET VALUE", "SL"},
+        FitCase{"PondCrestElevation", 0, 0,
+                Replies().method("5", "F1")("FK0")("")("")("")("")("12000.")("")("")("").pond_rows(
+                    {{1, {"5.", "100."}}})("")("4"),
+                Replies()("FK0")("")("")("")("")("9000.")("")("")("").pond_rows(
+                    {{1, {"5.", "100."}}})("")("4"),
+                "THE CREST ELEVATION OR A SPILLWAY VALUE", "SS"},
+        FitCase{"PondElevation", 1, 0,
+                Replies().method("5", "F1")("FK0")("")("")("")("")("")("")("")("").pond_rows(
+                    {{1, {"5.", "12000."}}})("")("4"),
+                Replies()("FK0")("")("")("")("")("")("")("")("").pond_rows({{1, {"5.", "100."}}})(
+                    "")("4"),
+                "AN ELEVATION FROM ROW 1", "SE"},
+        FitCase{"PondSecondPageElevation", 0, 0,
+                Replies()
+                    .method("5", "F1")("FK0")("")("")("")("")("")("")("")("")
+                    .pond_rows({})("Y")("4")("FK0")
+                    .pond_rows({{1, {"", "10000."}}}),
+                Replies()("FK1"), "AN ELEVATION FROM ROW 11", "SE"},
+        FitCase{
+            "PulsVelocity", 0, 0,
+            Replies().method("1", "F2")("FK0")("")("1000.")("999.").puls_rows(
+                {{1, {"", "", "5.", "10."}}})("")("4"),
+            Replies()("FK0")("")("1000.")("99.9").puls_rows({{1, {"", "", "5.", "10."}}})("")("4"),
+            "THE REACH LENGTH OR THE VELOCITY", "*RS"},
+        FitCase{
+            "PulsLengthInMiles", 1, 1,
+            Replies().method("1", "F2")("FK0")("")("999999999")("1.").puls_rows(
+                {{1, {"", "", "5.", "10."}}})("")("4"),
+            Replies()("FK0")("")("9999999")("1.").puls_rows({{1, {"", "", "5.", "10."}}})("")("4"),
+            "THE REACH LENGTH OR THE VELOCITY", "*RS"},
+        FitCase{"MuskingumK", 0, 0, Replies().method("2", "M1")("FK0")("1")("1E20")("0.2")("4"),
+                Replies()("FK0")("1")("1.5")("0.2")("4"), "THE MUSKINGUM K OR X", "RM"},
+        FitCase{"PipeCapacity", 0, 0,
+                Replies().method("3", "P1")("FK0")("1000.")("0.01")("0.013")("C")("240.")("")("4"),
+                Replies()("FK0")("1000.")("0.01")("0.013")("C")("120.")("")("4"),
+                "THE FULL PIPE CAPACITY", "*M"},
+        FitCase{"MetricPipeCapacity", 1, 0,
+                Replies().method("3", "P1")("FK0")("1000.")("0.01")("0.013")("C")("6.")("")("4"),
+                Replies()("FK0")("1000.")("0.01")("0.013")("C")("3.")("")("4"),
+                "THE FULL PIPE CAPACITY", "*M"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Ways out ------------------------------------------------------------------------

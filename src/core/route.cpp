@@ -18,6 +18,7 @@
 #include "intfile.hpp"
 #include "layout.hpp"
 #include "talwen.hpp"
+#include "windows.hpp"
 
 namespace talwen {
 namespace {
@@ -119,9 +120,7 @@ class Entry {
 
   // A value that its card cannot hold: the window, then the form again.
   void does_not_fit(std::string_view what, std::string_view card) {
-    static const Layout kWindow(
-        R"((///////2X,A1,8X,A1,2X,A," DOES NOT FIT"/2X,A1,8X,A1,2X,"ITS FIELD ON THE """,A2,""" CARD."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT."))");
-    forms_.show(kErrorWindow, kWindow, {bar_, bar_, what, bar_, bar_, card, bar_, bar_});
+    show_does_not_fit(run_, what, card);
   }
 
   bool more(const std::string& MORE) const { return MORE == "Y"; }
@@ -249,6 +248,10 @@ class Entry {
       }
       if (!puls_page_ok(t, 0, false, true)) continue;
       volumes_ = column_sum(t.V, 0) != 0.0f;
+      if (!rs_record_fits(RsRecord{L, VEL, NS, blanks(2)}, metric_ ? 1 : 0, run_.RUNCOM.ILU)) {
+        does_not_fit("THE REACH LENGTH OR THE VELOCITY", "*RS");
+        continue;
+      }
       if (puls_page_fits(t, 0, volumes_)) break;
     }
     if (more(MORE)) {
@@ -302,12 +305,18 @@ class Entry {
   Outcome muskingum() {
     static const Layout kI2("(I2)");
     static const Layout kF42("(F4.2)");
-    if (!show("ROUTE2.SCR", true)) return Outcome::back;
     RmCard rm;
-    forms_.recover("NS", kI2, &rm.NS);
-    forms_.recover("RK", kF42, &rm.RK);
-    forms_.recover("XM", kF42, &rm.XM);
-    recover_nop();
+    bool load = true;
+    for (;;) {
+      if (!show("ROUTE2.SCR", load)) return Outcome::back;
+      load = false;
+      forms_.recover("NS", kI2, &rm.NS);
+      forms_.recover("RK", kF42, &rm.RK);
+      forms_.recover("XM", kF42, &rm.XM);
+      recover_nop();
+      if (rm_card_fits(rm)) break;
+      does_not_fit("THE MUSKINGUM K OR X", "RM");
+    }
     head_cards();
     write_rm_card(run_.units, kIntermediateUnit, rm);
     return Outcome::written;
@@ -362,6 +371,10 @@ class Entry {
           radius = rd.WD / 2.0f;
         }
         QFULL = 2.949081f * std::pow(radius, 2.67f) * std::pow(S, 0.5f) / RNC;
+        if (!m_capacity_fits(capacity_note(QFULL), metric_ ? 1 : 0)) {
+          does_not_fit("THE FULL PIPE CAPACITY", "*M");
+          continue;
+        }
       }
       if (!rd_card_fits(rd, metric_ ? 1 : 0)) {
         does_not_fit("THE REACH LENGTH OR A CHANNEL VALUE", "RD");
@@ -378,7 +391,7 @@ class Entry {
       write_m_note(u, kIntermediateUnit, MNote::blank);
     } else if (pipe) {
       write_m_note(u, kIntermediateUnit, MNote::blank);
-      write_m_capacity(u, kIntermediateUnit, metric_ ? QFULL / 35.29f : QFULL, metric_ ? 1 : 0);
+      write_m_capacity(u, kIntermediateUnit, capacity_note(QFULL), metric_ ? 1 : 0);
       write_m_note(u, kIntermediateUnit, MNote::exceeding);
       write_m_note(u, kIntermediateUnit, MNote::other_methods);
       write_m_note(u, kIntermediateUnit, MNote::blank);
@@ -386,6 +399,9 @@ class Entry {
     write_rd_card(u, kIntermediateUnit, rd, metric_ ? 1 : 0);
     return Outcome::written;
   }
+
+  // The full-pipe capacity as its note carries it: cfs, or cms in metric runs.
+  float capacity_note(float QFULL) const { return metric_ ? QFULL / 35.29f : QFULL; }
 
   static std::string_view section_word(const std::string& TYPE) {
     if (TYPE == "T" || TYPE == "t") return "TRAP";
@@ -429,6 +445,10 @@ class Entry {
       }
       if (!rx_card_fits(X)) {
         does_not_fit("THE FIRST STATION", "RX");
+        continue;
+      }
+      if (!ry_card_fits(Y)) {
+        does_not_fit("AN ELEVATION", "RY");
         continue;
       }
       break;
@@ -481,8 +501,23 @@ class Entry {
       }
     };
     auto fits = [&](std::size_t from) {
+      const std::string row = std::to_string(from + 1);
       if (!table_card_fits(TableCard::SV, page_rows(VOL, from))) {
-        does_not_fit("A STORAGE VOLUME FROM ROW " + std::to_string(from + 1), "SV");
+        does_not_fit("A STORAGE VOLUME FROM ROW " + row, "SV");
+        return false;
+      }
+      if (!table_card_fits(TableCard::SE, page_rows(EL, from))) {
+        does_not_fit("AN ELEVATION FROM ROW " + row, "SE");
+        return false;
+      }
+      if (from != 0) return true;
+      // The outlet and spillway stand on the first page.
+      if (!sl_card_fits(sl)) {
+        does_not_fit("THE OUTLET ELEVATION OR AN OUTLET VALUE", "SL");
+        return false;
+      }
+      if (!ss_card_fits(ss)) {
+        does_not_fit("THE CREST ELEVATION OR A SPILLWAY VALUE", "SS");
         return false;
       }
       return true;

@@ -34,4 +34,11 @@ std::string show_window(RunContext& run, std::string_view window, const Layout& 
   return run.forms.show(window, text, values, where);
 }
 
+void show_does_not_fit(RunContext& run, std::string_view what, std::string_view card,
+                       std::source_location where) {
+  static const Layout kWindow(
+      R"((///////2X,A1,8X,A1,2X,A," DOES NOT FIT"/2X,A1,8X,A1,2X,"ITS FIELD ON THE """,A,""" CARD."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT."))");
+  show_window(run, kErrorWindow, kWindow, {what, card}, where);
+}
+
 }  // namespace talwen

@@ -25,6 +25,12 @@ std::string show_window(RunContext& run, std::string_view window, const Layout& 
                         std::initializer_list<Value> others = {},
                         std::source_location where = std::source_location::current());
 
+// The error window of a value that its record cannot hold: "<what> DOES NOT FIT" and
+// "ITS FIELD ON THE "<card>" CARD.", then one reply. The caller shows its form again with
+// the user's values, so nothing is written until every value fits.
+void show_does_not_fit(RunContext& run, std::string_view what, std::string_view card,
+                       std::source_location where = std::source_location::current());
+
 // True when a window reply asks for a redo: its first character is "1".
 inline bool redo_reply(std::string_view reply) { return !reply.empty() && reply.front() == '1'; }
 
