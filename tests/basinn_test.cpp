@@ -136,5 +136,16 @@ TEST(BasinnEntry, MetricFormAndSharesTooLargeForTheRecords) {
   // (50 x 0.075 + 50 x 0.120) / 100 = 0.0975, which as a 32-bit real lies just below.
 }
 
+TEST(BasinnEntry, PercentagesTooLargeForTheRecords) {
+  // Percent shares balanced by a negative one: 2000 percent of the subbasin on one class.
+  HydrologyRun h(bn_replies({{'W', 1, "2000."}, {'Y', 6, "-1900."}}) + "\n" +
+                 bn_replies({{'W', 17, "100."}}) + "\n");
+  Shares BNSHR{};
+  float BN = 0.0f, SUM = 0.0f, ATOT = 0.0f;
+  BASINN(h.run, 1.0f, BN, "SUB1  ", BNSHR, 1, SUM, ATOT, 0, h.IWARN, 1, 0, 4, true);
+  EXPECT_EQ(h.console(), bn_form(true) + testing::fit_window("A LAND-USE PERCENTAGE", "*LN") +
+                             bn_form(false) + bn_result("0.075"));
+}
+
 }  // namespace
 }  // namespace talwen

@@ -82,6 +82,13 @@ inline std::string shown_window(std::string_view name, int empty,
   return s + cmd("CLOSE," + std::string(name)) + "\n";
 }
 
+// The error window of a value that its record cannot hold.
+inline std::string fit_window(std::string_view what, std::string_view card) {
+  const std::string first = std::string(what) + " DOES NOT FIT";
+  const std::string second = "ITS FIELD ON THE \"" + std::string(card) + "\" CARD.";
+  return shown_window("BLANKE.SCR", 7, {first, second, "", "PRESS RETURN TO CORRECT."});
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -234,6 +234,16 @@ TEST(IIEntry, AveragesTheLuRecordCannotHoldAreRefused) {
                              ii_form(false) + ii_result("", "40.0"));
 }
 
+TEST(IIEntry, PercentagesTheRecordsCannotHoldAreRefused) {
+  // Percent shares balanced by a negative one: 2000 percent of the subbasin on one class.
+  HydrologyRun h(ii_replies({{{'B', 1}, "2000."}, {{'D', 18}, "-1900."}}) + "\n" +
+                 ii_replies({{{'C', 9}, "100."}}) + "\n");
+  enter_ii(h, 0.30f);
+  EXPECT_EQ(h.console(), ii_form(true) + testing::fit_window("A LAND-USE PERCENTAGE", "*I") +
+                             ii_form(false) + ii_result("", "40.0"));
+  EXPECT_NE(h.int_file().find("; A =    1.000 (100.0%)"), std::string::npos) << h.int_file();
+}
+
 TEST(IIEntry, EndOfConsoleInputEndsTheRun) {
   HydrologyRun h("FK0\n");
   EXPECT_THROW(enter_ii(h), IoFailure);

@@ -755,9 +755,9 @@ std::vector<WideField> wide_fields() {
   const auto state_field = [&](const char* name, std::function<void(StateRecord&, float)> set,
                                float ok, float wide, std::size_t first, std::size_t width) {
     const auto make = with_state(set);
-    fields.push_back({name, [make](U& u, float v) { write_state_record(u, 7, make(v)); },
-                      [make](float v) { return state_record_fits(make(v)); }, ok, wide, first,
-                      width, reader(&read_state_record)});
+    // No check of its own: GLOBAL keeps the counters within 999 before any entry.
+    fields.push_back({name, [make](U& u, float v) { write_state_record(u, 7, make(v)); }, nullptr,
+                      ok, wide, first, width, reader(&read_state_record)});
   };
   state_field(
       "*! NS", [i](StateRecord& s, float v) { s.NS = i(v); }, 999, 1000, 3, 3);

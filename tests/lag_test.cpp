@@ -390,6 +390,9 @@ TEST(LagEntry, ValuesTooLargeForTheRecordsAreRefused) {
        basin_n_values("100000000", "1.0", "0.01", "0.05"),
        {"LAG EQUATION DATA TOO LARGE FOR THE INTERMEDIATE FILE.",
         "EACH LENGTH MUST BE LESS THAN 100000, THE BASIN \"N\" LESS THAN 10."}},
+      {"slope of 100 as a ratio (528000 feet per mile)",
+       basin_n_values("2.0", "1.0", "528000.", "0.05"),
+       {"THE BASIN SLOPE DOES NOT FIT", "ITS FIELD ON THE \"*LN\" CARD."}},
   };
   for (const auto& c : cases) {
     HydrologyRun h("FK0\nN\n" + c.replies + "\n" + basin_n_values("2.0", "1.0", "0.01", "0.05") +

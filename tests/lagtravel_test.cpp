@@ -374,6 +374,48 @@ TEST(TravelEntry, EndOfConsoleInputEndsTheRun) {
   EXPECT_THROW(t.enter(), IoFailure);
 }
 
+// A value that its "*LC" record cannot hold: the window, then the same page again with its
+// values; nothing of it reaches the records.
+TEST(TravelEntry, ValuesTheRecordsCannotHoldAreRefused) {
+  const FirstPage good{"o", "0.01", "500.", "0.01", "0.015", {kPipe}};
+  const auto first_page = [&](auto change) {
+    FirstPage p = good;
+    change(p);
+    return p.replies();
+  };
+  const Row long_pipe{"C", "999999999", "0.01", "24.", "", ""};  // 1000000 feet
+  const struct {
+    const char* name;
+    std::string refused, accepted;
+    std::string what;
+  } cases[] = {
+      {"overland slope", first_page([](FirstPage& p) { p.SO = "99999"; }), good.replies(),
+       "AN OVERLAND OR GUTTER VALUE"},
+      {"gutter length", first_page([](FirstPage& p) { p.LG = "999999999"; }), good.replies(),
+       "AN OVERLAND OR GUTTER VALUE"},
+      {"reach length", first_page([&](FirstPage& p) {
+         p.rows = {kPipe, long_pipe};
+       }),
+       good.replies(), "A REACH VALUE FROM ROW 2"},
+      {"reach n", first_page([](FirstPage& p) {
+         p.rows = {{"C", "1000.", "0.01", "24.", "", "99999"}};
+       }),
+       good.replies(), "A REACH VALUE FROM ROW 1"},
+      {"continuation row",
+       first_page([](FirstPage& p) { p.CONT = "Y"; }) + continuation({long_pipe}),
+       continuation({kPipe}), "A REACH VALUE FROM ROW 5"},
+  };
+  for (const auto& c : cases) {
+    // The refused page, the window's reply, the page accepted, the result window's reply.
+    Travel t(c.refused + "\n" + c.accepted + "\n");
+    ASSERT_EQ(t.enter(), TravelEntry::accepted) << c.name;
+    EXPECT_NE(t.console().find(testing::fit_window(c.what, "*LC") + cmd("SCREEN,*")),
+              std::string::npos)
+        << c.name;
+    EXPECT_EQ(t.records().find("**"), std::string::npos) << c.name;
+  }
+}
+
 // ---- Compute mode ----------------------------------------------------------------------
 
 struct Generation {

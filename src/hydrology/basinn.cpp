@@ -9,6 +9,7 @@
 #include "blocks.hpp"
 #include "context.hpp"
 #include "intervals.hpp"
+#include "intfile.hpp"
 #include "shares.hpp"
 #include "tables.hpp"
 
@@ -73,9 +74,18 @@ void enter(RunContext& run, float& BN, std::string_view SID, Shares& BNSHR, std:
       show_sum_error(run, totals, SUM, IAU, METRIC);
       continue;
     }
-    if (for_records &&
-        !areas_fit(BNSHR, record_factors(SUM, totals.ATOT, kLandUseRecordTolerance, accepted))) {
+    const RecordFactors factors =
+        record_factors(SUM, totals.ATOT, kLandUseRecordTolerance, accepted);
+    if (for_records && !areas_fit(BNSHR, factors)) {
       show_area_refusal(run, IAU, METRIC);
+      continue;
+    }
+    // Shares that balance a negative one can give a percentage beyond its field.
+    const auto fits = [](std::int32_t J, std::int32_t I, float area, float percent) {
+      return ln_land_use_fits({blanks(1), I, blanks(29), J, blanks(4), area, percent});
+    };
+    if (for_records && !records_fit(BNSHR, factors, fits)) {
+      show_does_not_fit(run, "A LAND-USE PERCENTAGE", "*LN");
       continue;
     }
     if (!redo_reply(show_window(run, kMessageWindow, kResult, {BN}))) return;

@@ -164,6 +164,14 @@ void enter(RunContext& run, const ShareTotals& totals, std::int32_t IAU, float S
       show_window(run, kErrorWindow, large_averages_window());
       continue;
     }
+    // Shares that balance a negative one can give a percentage beyond its field.
+    const auto fits = [](std::int32_t, std::int32_t I, float area, float percent) {
+      return i_record_fits({I, blanks(29), blanks(1), area, percent});
+    };
+    if (NOCARD == 0 && !records_fit(X.LUSHR, factors, fits)) {
+      show_does_not_fit(run, "A LAND-USE PERCENTAGE", "*I");
+      continue;
+    }
     if (!result_window(run, SIR, METRIC)) break;
   }
   if (NOCARD != 0) return;

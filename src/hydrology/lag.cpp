@@ -132,8 +132,9 @@ const Layout& long_lag_window() {
   return k;
 }
 
-// The "*LN" head record holds the lengths as F9.3 and the basin n as F5.3 (the slope, a
-// positive ratio of at most 1, always fits its F6.4): larger values are refused at entry.
+// The "*LN" head record holds the lengths as F9.3 and the basin n as F5.3: larger values
+// are refused at entry with this window, a slope of 10 or more (as a ratio, which its
+// F6.4 cannot hold) with the fit window.
 const Layout& large_data_window() {
   static const Layout k(
       R"((///////2X,A1,8X,A1,"  LAG EQUATION DATA TOO LARGE FOR THE INTERMEDIATE FILE."/2X,A1,8X,A1,"  EACH LENGTH MUST BE LESS THAN 100000, THE BASIN ""N"" LESS THAN 10."//2X,A1,8X,A1,"  PRESS RETURN TO CORRECT."))");
@@ -185,6 +186,10 @@ MethodEnd basin_n_entry(LagCall& call) {
     }
     if (!data_fit_record(G)) {
       show_window(run, kErrorWindow, large_data_window());
+      continue;
+    }
+    if (!ln_head_fits(LnHead{G.CL, G.XLC, G.SB, G.BN})) {
+      show_does_not_fit(run, "THE BASIN SLOPE", "*LN");
       continue;
     }
     TLAG = basin_n_lag(G.BN, u);

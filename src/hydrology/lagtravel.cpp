@@ -250,6 +250,16 @@ class TravelTime {
 
   // ---- Pages (entry mode) ---------------------------------------------------------------
 
+  // The first reach of the page just taken whose "*LC" record cannot hold its values, or 0.
+  std::int32_t row_not_fitting() const {
+    for (std::int32_t j = rows_before_ + 1; j <= rows_; ++j) {
+      const std::size_t k = at(j);
+      if (!lc_reach_fits({j, G_.TY[k], G_.L[k], G_.S[k], G_.D[k], G_.Q[k], G_.XN[k]}, METRIC_))
+        return j;
+    }
+    return 0;
+  }
+
   std::int32_t rows() const { return rows_; }
   std::int32_t pages() const { return pages_; }
   std::int32_t trailing() const { return trailing_; }
@@ -347,6 +357,13 @@ void fetch_first_page(RunContext& run, std::int32_t METRIC, std::string& CONT) {
 
 bool more_pages(const std::string& CONT) { return CONT == "Y" || CONT == "y"; }
 
+// The window of a reach whose "*LC" record cannot hold its values, when there is one.
+bool refuse_row(RunContext& run, std::int32_t row) {
+  if (row == 0) return false;
+  show_does_not_fit(run, "A REACH VALUE FROM ROW " + std::to_string(row), "*LC");
+  return true;
+}
+
 // Shows a continuation page until it is accepted: it cannot be left otherwise.
 void accept_continuation(RunContext& run) {
   while (run.forms.screen() != kAcceptKey) {
@@ -368,10 +385,16 @@ TravelEntry travel_time_entry(LagCall& call, TravelPages& pages) {
     fetch_first_page(run, call.METRIC, CONT);
     t.start(kFirstPageRows);
     if (t.parts() == TravelTime::Check::restart) continue;
+    const Lagcom& G = run.LAGCOM;
+    if (!lc_head_fits({G.LU, G.SO, G.LG, G.SG, G.SS})) {
+      show_does_not_fit(run, "AN OVERLAND OR GUTTER VALUE", "*LC");
+      continue;
+    }
     t.prepare_rows();
     if (t.page_empty(true)) continue;
     t.count_trailing(true);
     if (t.check_rows() == TravelTime::Check::restart) continue;
+    if (refuse_row(run, t.row_not_fitting())) continue;
     bool continued = false;
     while (more_pages(CONT)) {
       if (t.rows() > kMaxRows - kPageRows) {
@@ -387,7 +410,8 @@ TravelEntry travel_time_entry(LagCall& call, TravelPages& pages) {
         t.prepare_rows();
         if (!t.page_empty(false)) {
           t.count_trailing(false);
-          if (t.check_rows() == TravelTime::Check::passed) break;
+          if (t.check_rows() == TravelTime::Check::passed && !refuse_row(run, t.row_not_fitting()))
+            break;
         }
         t.take_back_page();
       }

@@ -65,6 +65,19 @@ float& share(ShareTable<Rows>& shares, std::int32_t J, std::int32_t I) {
   return shares[static_cast<std::size_t>(J - 1)][static_cast<std::size_t>(I - 1)];
 }
 
+// True when the record of every nonzero share fits: `fits(J, I, area, percent)` is the
+// record's check for the share of row J and class I.
+template <std::size_t Rows, class Fits>
+bool records_fit(ShareTable<Rows>& shares, const RecordFactors& f, Fits fits) {
+  for (std::int32_t I = 1; I <= 18; ++I) {
+    for (std::int32_t J = 1; J <= static_cast<std::int32_t>(Rows); ++J) {
+      const float x = share(shares, J, I);
+      if (x != 0.0f && !fits(J, I, x * f.area, x * f.percent)) return false;
+    }
+  }
+  return true;
+}
+
 // The land-use records hold the area as F8.3; true when every nonzero share's area fits.
 template <std::size_t Rows>
 bool areas_fit(ShareTable<Rows>& shares, const RecordFactors& f) {

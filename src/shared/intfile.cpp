@@ -713,23 +713,15 @@ ReadStatus read_hc_card(std::string_view text, std::int32_t& NSB) {
   });
 }
 
-namespace {
-
-Composed compose_state_record(const StateRecord& record) {
-  static const Layout layout(R"(("*!",2(I3,2I2),F10.3,I3,F10.3,3I3,2X,A6,I3))");
-  return compose(layout, {record.NS, record.IRI, record.ILS, record.NMIN, record.ILU, record.IAU,
-                          record.TOTA, record.NHYD, record.SUMA, record.NAVAIL, record.NCOMB,
-                          record.NHLAST, fixed_text(record.CURID, 6), record.METRIC});
-}
-
-}  // namespace
-
 void write_state_record(UnitTable& units, std::int32_t unit, const StateRecord& record,
                         std::source_location where) {
-  put(units, unit, compose_state_record(record), where);
+  static const Layout layout(R"(("*!",2(I3,2I2),F10.3,I3,F10.3,3I3,2X,A6,I3))");
+  put(units, unit,
+      compose(layout, {record.NS, record.IRI, record.ILS, record.NMIN, record.ILU, record.IAU,
+                       record.TOTA, record.NHYD, record.SUMA, record.NAVAIL, record.NCOMB,
+                       record.NHLAST, fixed_text(record.CURID, 6), record.METRIC}),
+      where);
 }
-
-bool state_record_fits(const StateRecord& record) { return compose_state_record(record).fits; }
 
 ReadStatus read_state_record(std::string_view text, StateRecord& record) {
   static const Layout layout(R"((2X,2(I3,2I2),F10.3,I3,F10.3,3I3,2X,A6,I3))");

@@ -380,7 +380,6 @@ struct StateRecord {
 };
 void write_state_record(UnitTable& units, std::int32_t unit, const StateRecord& record,
                         std::source_location where = std::source_location::current());
-bool state_record_fits(const StateRecord& record);
 ReadStatus read_state_record(std::string_view text, StateRecord& record);
 
 // "ZZ": end of the project.
