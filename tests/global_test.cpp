@@ -715,6 +715,26 @@ TEST(GlobalLimits, NoCombineBeyondNineHundredNinetyNine) {
   EXPECT_EQ(d.file("PROJ.INT"), paused(s));
 }
 
+// A value that still reaches a record it does not fit (here a hand-edited summed area that
+// the next subbasin carries past the state record's F10.3) is written nowhere: the window
+// says so, and the file keeps its last completed operation.
+TEST(GlobalLimits, StateRecordThatCannotHoldAValueKeepsTheLastCompletedOperation) {
+  const std::string s = state(3, 6, 1, 2, 0, 1, 1.0, 1, 999999.5, 0, 0, 0, "SB1", 0);
+  Dialogue d(replies({"FK0", "1", "PROJ", "E", "FK0", "1", "FK0", "S2", "2", "0", "0.50", "45",
+                      "0.30", "1.0", "5", "", ""}));
+  d.put("PROJ.INT", paused(s));
+  d.global();
+  const std::string shown =
+      window("BLANKE.SCR", 7,
+             {box("  VALUE OUT OF RANGE ON \"*!\" CARD OF STATION \"S2\"."),
+              box("  THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."),
+              box("  THE FILE KEEPS ITS LAST COMPLETED OPERATION."), "",
+              box("  PRESS RETURN TO CONTINUE.")});
+  EXPECT_EQ(d.output().substr(d.output().size() - std::min(shown.size(), d.output().size())),
+            shown);
+  EXPECT_EQ(d.file("PROJ.INT"), paused(s));
+}
+
 // ---- End checks while building -------------------------------------------------------
 
 // One subbasin of three and the answer 4: NS becomes 1 for the rest of the run, the area
