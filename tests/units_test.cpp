@@ -606,6 +606,8 @@ TEST(IoFailureTest, MessageNamesModuleLineErrorOperationAndUnit) {
 TEST(IoFailureTest, ModuleName) {
   const std::pair<const char*, const char*> cases[] = {
       {"src/core/global.cpp", "GLOBAL"},
+      {"src/core/global.building.cpp", "GLOBAL"},
+      {"/work/src/core/global.generation.hpp", "GLOBAL"},
       {"/work/src/hydrology/lagtime.cpp", "LAGTIME"},
       {"C:\\src\\inter.cpp", "INTER"},
       {"sbasin.hpp", "SBASIN"},

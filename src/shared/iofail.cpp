@@ -28,7 +28,8 @@ std::string failure_message(IoError error, std::string_view operation, std::int3
 std::string module_name(std::string_view file_name) {
   const auto slash = file_name.find_last_of("/\\");
   if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
-  const auto dot = file_name.rfind('.');
+  // A module with more than one job keeps each in a file of its own, MODULE.JOB.cpp.
+  const auto dot = file_name.find('.');
   if (dot != std::string_view::npos && dot > 0) file_name = file_name.substr(0, dot);
   std::string name(file_name);
   for (char& c : name) {

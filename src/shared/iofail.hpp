@@ -54,7 +54,8 @@ class PlainStop : public std::exception {
 // Console unit number used in failure messages for the console.
 inline constexpr std::int32_t kConsoleUnit = 5;
 
-// Module name of a source file: its stem in upper case ("global.cpp" -> "GLOBAL").
+// Module name of a source file: its name up to the first dot, in upper case ("global.cpp"
+// and "global.building.cpp" -> "GLOBAL").
 std::string module_name(std::string_view file_name);
 
 }  // namespace talwen
