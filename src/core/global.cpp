@@ -41,67 +41,13 @@ constexpr std::int32_t kScratchUnit = 9;
 // The largest counter that the 3-column fields of the state record hold.
 constexpr std::int32_t kMaxCounter = 999;
 
-// ---- Tables --------------------------------------------------------------------------
-
-// By storm-length index ILS 1..6: 6, 12, 24, 36 hours, 5, 10 days.
-constexpr std::array<std::int32_t, 6> LSTAB = {6, 12, 24, 36, 5, 10};
-// By version IVER 1..2 (row) and ILS (column): minutes, ordinates. Version 1 never runs a
-// 10-day storm.
-constexpr std::array<std::array<std::int32_t, 6>, 2> NMINTAB = {
-    {{2, 3, 5, 10, 30, 0}, {1, 2, 2, 2, 5, 10}}};
-constexpr std::array<std::array<std::int32_t, 6>, 2> NQTAB = {
-    {{300, 300, 300, 300, 300, 0}, {500, 500, 1000, 1500, 1750, 1750}}};
-// By ILS: time interval of the "PI" cards, minutes.
-constexpr std::array<std::int32_t, 6> JXTAB = {5, 5, 5, 60, 60, 60};
-// Lag limits by ILS: minimum in minutes; recommended maximum in hours by IVER (row).
-constexpr std::array<std::int32_t, 6> MINLAGTAB = {5, 5, 5, 5, 5, 5};
-constexpr std::array<std::array<float, 6>, 2> MAXLAGTAB = {
-    {{1.5f, 2.0f, 3.0f, 7.0f, 20.0f, 20.0f}, {1.5f, 3.0f, 3.0f, 3.0f, 7.0f, 14.0f}}};
-constexpr std::array<std::string_view, 24> MONTHS = {
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC",
-    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
-constexpr std::array<std::string_view, 12> MONTHNAME = {
-    "   JANUARY", "  FEBRUARY", "     MARCH", "     APRIL", "       MAY", "      JUNE",
-    "      JULY", "    AUGUST", " SEPTEMBER", "   OCTOBER", "  NOVEMBER", "  DECEMBER"};
-constexpr std::array<std::int32_t, 12> DAYTAB = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-// DURLAB: 1 for storms in hours, 2 for storms in days.
-constexpr std::array<std::string_view, 2> DURLAB = {"Hours", "Days "};
 // AREALAB(METRIC + 1, IAU + 1) and LENLAB(METRIC + 1, ILU + 1).
 constexpr std::array<std::array<std::string_view, 2>, 2> AREALAB = {{{"AC", "SM"}, {"HA", "SK"}}};
 constexpr std::array<std::array<std::string_view, 2>, 2> LENLAB = {{{"FT", "MI"}, {"M ", "KM"}}};
 
-// Entry i (1-based) of a table; the callers have checked the index.
-template <typename T, std::size_t N>
-T at(const std::array<T, N>& table, std::int32_t i) {
-  return table.at(static_cast<std::size_t>(i - 1));
-}
-template <typename T, std::size_t R, std::size_t C>
-T at(const std::array<std::array<T, C>, R>& table, std::int32_t i, std::int32_t j) {
-  return table.at(static_cast<std::size_t>(i - 1)).at(static_cast<std::size_t>(j - 1));
-}
-
-// The 1-based index of `value` in `table`, 0 when it is not there.
-template <typename T, std::size_t N>
-std::int32_t index_of(const std::array<T, N>& table, const T& value) {
-  for (std::size_t i = 0; i < N; ++i) {
-    if (table[i] == value) return static_cast<std::int32_t>(i + 1);
-  }
-  return 0;
-}
-
-bool one_of(std::string_view text, std::initializer_list<std::string_view> choices) {
-  for (std::string_view c : choices) {
-    if (text == c) return true;
-  }
-  return false;
-}
-
 // The month text of the run date (the clock always gives 1..12).
 std::string_view month_text(std::int32_t IMONTH) {
   return IMONTH >= 1 && IMONTH <= 12 ? at(MONTHS, IMONTH) : MONTHS[0];
-}
-std::string_view month_name(std::int32_t month) {
-  return month >= 1 && month <= 12 ? at(MONTHNAME, month) : MONTHNAME[0];
 }
 
 // ---- Windows and blocks --------------------------------------------------------------

@@ -91,6 +91,14 @@ inline bool all_blank(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
+// True when a text is one of `choices`.
+inline bool one_of(std::string_view text, std::initializer_list<std::string_view> choices) {
+  for (std::string_view c : choices) {
+    if (text == c) return true;
+  }
+  return false;
+}
+
 // A text variable of fixed length that receives an A field.
 struct Text {
   std::string* s;

@@ -1,6 +1,7 @@
-// The fixed tables that SBASIN, II, LAG, INTER, GLOBAL and RENVEX share: the design depth,
-// elevation, storm pattern and dimensionless unit-graph tables (PTABLE), the land-use
-// class names (LUNAME), the recurrence intervals in years (IRTAB) and the soil letters.
+// The fixed tables that SBASIN, II, LAG, INTER, GLOBAL, QDX and RENVEX share: the design
+// depth, elevation, storm pattern and dimensionless unit-graph tables (PTABLE), the land-use
+// class names (LUNAME), the recurrence intervals in years (IRTAB), the storm-length, time
+// step and lag-limit tables by storm length, the months, and the soil letters.
 // All values are constant; the tables are indexed from 1, as they are numbered (PTABLE
 // through operator(), whose out-of-range indexes throw std::out_of_range).
 #pragma once
@@ -66,6 +67,59 @@ constexpr std::int32_t recurrence_index(std::int32_t years) {
     if (IRTAB[k] == years) return static_cast<std::int32_t>(k + 1);
   }
   return 0;
+}
+
+// Entry i (1-based) of a table; the callers have checked the index.
+template <typename T, std::size_t N>
+T at(const std::array<T, N>& table, std::int32_t i) {
+  return table.at(static_cast<std::size_t>(i - 1));
+}
+template <typename T, std::size_t R, std::size_t C>
+T at(const std::array<std::array<T, C>, R>& table, std::int32_t i, std::int32_t j) {
+  return table.at(static_cast<std::size_t>(i - 1)).at(static_cast<std::size_t>(j - 1));
+}
+
+// The 1-based index of `value` in `table`, 0 when it is not there.
+template <typename T, std::size_t N>
+std::int32_t index_of(const std::array<T, N>& table, const T& value) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (table[i] == value) return static_cast<std::int32_t>(i + 1);
+  }
+  return 0;
+}
+
+// Storm tables of a project and of its generation, by storm-length index ILS 1..6: 6, 12,
+// 24, 36 hours, 5, 10 days.
+inline constexpr std::array<std::int32_t, 6> LSTAB = {6, 12, 24, 36, 5, 10};
+// By version IVER 1..2 (row) and ILS (column): minutes, ordinates. Version 1 never runs a
+// 10-day storm.
+inline constexpr std::array<std::array<std::int32_t, 6>, 2> NMINTAB = {
+    {{2, 3, 5, 10, 30, 0}, {1, 2, 2, 2, 5, 10}}};
+inline constexpr std::array<std::array<std::int32_t, 6>, 2> NQTAB = {
+    {{300, 300, 300, 300, 300, 0}, {500, 500, 1000, 1500, 1750, 1750}}};
+// By ILS: time interval of the "PI" cards, minutes.
+inline constexpr std::array<std::int32_t, 6> JXTAB = {5, 5, 5, 60, 60, 60};
+// Lag limits by ILS: minimum in minutes; recommended maximum in hours by IVER (row).
+inline constexpr std::array<std::int32_t, 6> MINLAGTAB = {5, 5, 5, 5, 5, 5};
+inline constexpr std::array<std::array<float, 6>, 2> MAXLAGTAB = {
+    {{1.5f, 2.0f, 3.0f, 7.0f, 20.0f, 20.0f}, {1.5f, 3.0f, 3.0f, 3.0f, 7.0f, 14.0f}}};
+// DURLAB: 1 for storms in hours, 2 for storms in days.
+inline constexpr std::array<std::string_view, 2> DURLAB = {"Hours", "Days "};
+
+// Months: as the "IT" card holds them (either case), their names as the summary's title
+// block and the start-date warning write them, and their days.
+inline constexpr std::array<std::string_view, 24> MONTHS = {
+    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC",
+    "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+inline constexpr std::array<std::string_view, 12> MONTHNAME = {
+    "   JANUARY", "  FEBRUARY", "     MARCH", "     APRIL", "       MAY", "      JUNE",
+    "      JULY", "    AUGUST", " SEPTEMBER", "   OCTOBER", "  NOVEMBER", "  DECEMBER"};
+inline constexpr std::array<std::int32_t, 12> DAYTAB = {31, 28, 31, 30, 31, 30,
+                                                        31, 31, 30, 31, 30, 31};
+
+// The name of month 1..12 (the clock always gives 1..12).
+inline std::string_view month_name(std::int32_t month) {
+  return month >= 1 && month <= 12 ? at(MONTHNAME, month) : MONTHNAME[0];
 }
 
 // Land-use classes 1..18, from the most to the least impervious.
