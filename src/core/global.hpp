@@ -1,16 +1,14 @@
-// GLOBAL: the run driver of menu choices 1 and 2 and of a batch run: project set-up and
-// resume, generation set-up, and the operation loop with its checkpoint and end checks.
+// GLOBAL: the run driver of menu choices 1 and 2 and of a batch run. Its two jobs each have
+// a file and a header of their own: building a project (global.building.*: project set-up
+// and resume, the operation loop with its checkpoint and end checks) and setting up a
+// generation, which QDX's run driver shares (global.generation.*).
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <source_location>
 #include <string>
-#include <string_view>
 
 #include "intfile.hpp"
 #include "records.hpp"
-#include "units.hpp"
 
 namespace talwen {
 
@@ -58,41 +56,6 @@ struct GlobalState {
 
 // The run-state values every call starts from (QDX's run driver starts from them too).
 void start_of_call(Talwen& run);
-
-// The steps of an interactive generation set-up that QDX's run driver shares, in their
-// order. The header records up to the first "KK" card into CARDS with their checks and
-// windows; false: the generation ends.
-bool read_generation_header(Talwen& run);
-// The total area, the time-step and start-date checks, NMIN and JXMIN.
-void settle_generation_header(Talwen& run);
-// The header cards to the data file; `in_place_of_g` writes the card that stands where the
-// "*G" record was (none: the record is left out).
-void write_generation_header(Talwen& run, const std::function<void()>& in_place_of_g);
-// PDATA.SCR: the project file NAME.`extension` opened on unit 7, IOUT, ISWSRU, ISWLU and
-// METOUT from the output switches (the form asks for metric output when `metric_output`;
-// else the output is in English units), and NAME.PRN opened on unit 8 when the summary
-// report is wanted. False: back to the menu. `where` names the caller in a failure message
-// of the form.
-bool generation_outputs(Talwen& run, std::string_view extension, bool metric_output,
-                        std::source_location where = std::source_location::current());
-// True when the generation writes the summary report (IOUT 2 or 3).
-bool generation_summary_wanted(const GlobalState& G);
-void generation_lag_limits(Talwen& run);
-// The subbasin-count and area checks after the last card, and the errors window.
-void generation_end_checks(Talwen& run);
-// Table entries of the summary's title block, by index from 1: years of IRI, storm length
-// number and its unit word ("Hours" or "Days ") of ILS, and the name of month 1..12.
-std::int32_t recurrence_years(std::int32_t IRI);
-std::int32_t storm_length(std::int32_t ILS);
-std::string_view duration_label(std::int32_t ILS);
-std::string_view run_month_name(std::int32_t month);
-// The three project title lines (CTEXT 1-3, 60 columns each) to the summary report.
-void write_summary_titles(Talwen& run);
-
-// A value of generation that could not be written (ValueOutOfRange) is a fatal error: the
-// error window in an interactive run (IBATCH 0), the fatal block in the data file of a
-// batch run; NOP is then 6.
-void generation_out_of_range(Talwen& run, std::int32_t IBATCH, const ValueOutOfRange& v);
 
 void GLOBAL(Talwen& run, std::int32_t& MODE, std::int32_t& IBATCH);
 

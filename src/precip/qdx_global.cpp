@@ -1,18 +1,19 @@
 // GLOBAL of QDX: MODE 0 hands over to SUBDAT; MODE 1 sets up the storm-centred run on the
 // working file (PDATA.SCR, the outputs, the header, the storm centre on STRCTR.SCR, the
 // header cards with the storm-centre comment card, the title block), calls the
-// interpreter once and makes the end checks. The header reading and its checks are
-// TALWEN's generation set-up.
+// interpreter once and makes the end checks. The outputs, the header reading and its
+// checks, the header cards and the end checks are TALWEN's generation set-up.
 #include "qdx_global.hpp"
 
-#include "blocks.hpp"
 #include "files.hpp"
+#include "global.generation.hpp"
 #include "global.hpp"
 #include "header.hpp"
 #include "inter.hpp"
 #include "intfile.hpp"
 #include "qdx_run.hpp"
 #include "subdat.hpp"
+#include "tables.hpp"
 #include "whole.hpp"
 #include "windows.hpp"
 
@@ -23,12 +24,9 @@ constexpr std::int32_t kDataFile = 6;
 constexpr std::int32_t kWorkingFile = 7;
 constexpr std::int32_t kSummaryFile = 8;
 
-bool summary_wanted(const GlobalState& G) { return generation_summary_wanted(G); }
-bool data_file_wanted(const GlobalState& G) { return writes_data_file(G.IOUT); }
-
 // PDATA.SCR, the working file and the summary report. False: back to the menu. The HEC-1
 // input data file is always written in English units.
-bool outputs(QdxRun& run) { return generation_outputs(run, "QDX", false); }
+bool outputs(QdxRun& run) { return interactive_outputs(run, "QDX", false); }
 
 // ---- Storm centre --------------------------------------------------------------------
 
@@ -140,11 +138,11 @@ void summary_title(QdxRun& run) {
   const std::string in1 = fixed_text(G.IN1, 10);
   run.units.write(
       kSummaryFile, kTitle,
-      {run_month_name(D.IMONTH), D.IDAY, D.IYEAR, D.IHOUR, D.IMINUT, std::string_view(in1)});
+      {month_name(D.IMONTH), D.IDAY, D.IYEAR, D.IHOUR, D.IMINUT, std::string_view(in1)});
   write_summary_titles(run);
   run.units.write(
       kSummaryFile, kStorm,
-      {recurrence_years(S.IRI), storm_length(S.ILS), duration_label(S.ILS), run.RUNCOM.NMIN,
+      {at(IRTAB, S.IRI), at(LSTAB, S.ILS), DURLAB[S.ILS <= 4 ? 0 : 1], run.RUNCOM.NMIN,
        run.STORMC.ISCX, run.STORMC.ISCY, std::string_view(run.centre.SCSID), run.centre.ANGLE});
   HEADER(run, G.LINES, G.METRIC);
   G.LINES = 21;
@@ -153,7 +151,7 @@ void summary_title(QdxRun& run) {
 void generate(QdxRun& run, std::int32_t& MODE, std::int32_t& IBATCH) {
   GlobalState& G = run.global;
   if (!outputs(run)) return;
-  if (!read_generation_header(run)) return;
+  if (!read_header(run, IBATCH) || !check_header_records(run, IBATCH)) return;
   run.STORMC.JXMIN = G.JXMIN;
   if (data_file_wanted(G)) {
     std::string name = G.IN1;
@@ -162,15 +160,15 @@ void generate(QdxRun& run, std::int32_t& MODE, std::int32_t& IBATCH) {
     if (IERR != 0) return;
   }
   if (!storm_centre(run)) return;
-  settle_generation_header(run);
+  settle_header(run);
   run.STORMC.JXMIN = G.JXMIN;
-  if (data_file_wanted(G)) write_generation_header(run, [&run] { storm_centre_card(run); });
+  if (data_file_wanted(G)) write_header_cards(run, [&run] { storm_centre_card(run); });
   if (summary_wanted(G)) summary_title(run);
 
   run.RUNCOM.NOP = 1;
-  generation_lag_limits(run);
+  set_lag_limits(run);
   INTER(run, MODE, G.KKTEXT, G.IOUT, G.LINES, G.IWARN, G.ISWSRU, IBATCH, G.METRIC, G.METOUT);
-  if (run.RUNCOM.NOP == 4) generation_end_checks(run);
+  if (run.RUNCOM.NOP == 4) finish_generation(run, IBATCH);
 }
 
 }  // namespace
