@@ -14,6 +14,7 @@
 
 #include "control.hpp"
 #include "dialogue.hpp"
+#include "global.generation.hpp"
 #include "iofail.hpp"
 #include "talwen.hpp"
 
@@ -1210,6 +1211,48 @@ TEST(GlobalGeneration, EndChecksAsCommentBlocksAndTheErrorsWindow) {
             "* "})))
       << d.file("DEMO.DAT");
   EXPECT_TRUE(ends_with(d.output(), errors_window())) << d.output();
+}
+
+// The end-check blocks are comments: a number too wide for its field takes fewer decimals in
+// the same columns, then a whole number, then the columns it needs.
+TEST(GlobalGeneration, EndCheckBlocksWidenANumberTooWideForItsField) {
+  const auto counts = [](std::string_view entered, std::string_view expected) {
+    return crlf({"* ", "*  NUMBER OF SUBBASINS FOR WHICH DATA WAS ENTERED DOES NOT",
+                 "*  EQUAL THE NUMBER OF SUBBASINS ENTERED IN THE MAIN MENU.", "* ",
+                 "*  DATA WAS ENTERED FOR " + std::string(entered) + " SUBBASINS.",
+                 "*  DATA WAS EXPECTED FOR " + std::string(expected) + " SUBBASINS.", "* "});
+  };
+  const auto areas = [](std::string_view summed, std::string_view total) {
+    return crlf({"* ", "*  SUMMED AREA OF SUBBASINS DOES NOT EQUAL TOTAL AREA.",
+                 "*  SUMMED AREA OF SUBBASINS = " + std::string(summed),
+                 "*  TOTAL AREA =               " + std::string(total), "* "});
+  };
+  const struct {
+    std::int32_t NHYD, NS;
+    float SUMA, TOTA;
+    std::string blocks;
+  } cases[] = {
+      {100, 3, 2.0f, 2.0f, counts("100", " 3")},
+      {5, 1234, 2.0f, 2.0f, counts(" 5", "1234")},
+      {1, 1, 1234567.5f, 2.0f, areas("1234567.50", "     2.000")},
+      {1, 1, 2.0f, 123456789.0f, areas("     2.000", "123456792.")},
+      {1, 1, 2.0f, 1.0e12f, areas("     2.000", "999999995904")},
+  };
+  for (const auto& c : cases) {
+    Dialogue d(replies({""}));
+    Talwen& run = d.run();
+    ASSERT_TRUE(run.units.open(6, "DEMO.DAT", OpenStatus::new_file));
+    run.global.IOUT = 1;
+    run.RUNCOM.NHYD = c.NHYD;
+    run.STORM.NS = c.NS;
+    run.STORM.SUMA = c.SUMA;
+    run.STORM.TOTA = c.TOTA;
+    finish_generation(run, 0);
+    run.units.close(6);
+    EXPECT_EQ(d.file("DEMO.DAT"), c.blocks);
+    EXPECT_EQ(run.global.IWARN, 1);
+    EXPECT_NE(d.output().find("ERRORS ENCOUNTERED DURING PROCESSING."), std::string::npos);
+  }
 }
 
 TEST(GlobalGeneration, SummaryOnlyWritesNoBlockAndShowsNoWindow) {

@@ -290,7 +290,7 @@ TEST(IICompute, WarningBlockAndTheAveragesOfTheSharesAsTheyAre) {
   h.run.SUBEXT.LUSHR[2][17] = 100.0f;
   float SUM = 0.0f;
   II(h.run, 0, 1, 2.0f, 0.0f, 0, SUM, h.IWARN, 0, 2);
-  EXPECT_EQ(h.dat_file(), warning_block("*******", "ACRES.  ", "400.000"));
+  EXPECT_EQ(h.dat_file(), warning_block("1280.00", "ACRES.  ", "400.000"));
   EXPECT_EQ(h.IWARN, 1);
   EXPECT_FLOAT_EQ(h.run.SUBEXT.AVIMP, (300.0f * 0.95f + 100.0f * 0.01f) / 400.0f);
   EXPECT_FLOAT_EQ(h.run.SUBEXT.AVINF, (300.0f * 0.14f + 100.0f * 0.12f) / 400.0f);

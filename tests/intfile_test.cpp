@@ -1022,12 +1022,6 @@ std::vector<WideField> wide_fields() {
         [=](float v) { return rm_card_fits(rm(f, v)); }, rm_ok[f], rm_wide[f], card_column(f),
         card_width(f), reader(&read_rm_card));
   }
-  add(
-      "*M capacity cfs", [](U& u, float v) { write_m_capacity(u, 7, v, 0); },
-      [](float v) { return m_capacity_fits(v, 0); }, 9999.9f, 10000, 35, 6, nullptr);
-  add(
-      "*M capacity cms", [](U& u, float v) { write_m_capacity(u, 7, v, 1); },
-      [](float v) { return m_capacity_fits(v, 1); }, 99.99f, 100, 35, 5, nullptr);
   const auto rd = [](int field, float v) {
     RdCard c{1000, 0.01f, 0.03f, "TRAP", 4, 2};
     (field == 0 ? c.L : field == 1 ? c.S : field == 2 ? c.RNC : field == 3 ? c.WD : c.Z) = v;
@@ -1222,6 +1216,38 @@ TEST_F(IntFileTest, PipeNotesAreWrittenAsTheirLines) {
       "*M  OTHER METHODS SUCH AS MODIFIED PULS FOR PIPE AND OVERFLOW (STREET) SYSTEMS.",
   };
   EXPECT_EQ(lines, expected);
+}
+
+// The capacity note is text that no reader takes: a capacity too wide for its field takes
+// fewer decimals in the same columns, then a whole number, then the columns it needs, and the
+// "-CFS." or "-CMS." moves right. Only a capacity that is not finite is refused.
+TEST_F(IntFileTest, FullPipeCapacityNoteTakesTheColumnsItNeeds) {
+  struct Case {
+    float capacity;
+    std::int32_t METRIC;
+    const char* line;
+  };
+  const Case cases[] = {
+      {9999.94f, 0, "*M  NOTE: FULL PIPE CAPACITY IS 9999.9-CFS."},
+      {10610.7f, 0, "*M  NOTE: FULL PIPE CAPACITY IS 10611.-CFS."},
+      {123456.4f, 0, "*M  NOTE: FULL PIPE CAPACITY IS 123456-CFS."},
+      {4795310.0f, 0, "*M  NOTE: FULL PIPE CAPACITY IS 4795310-CFS."},
+      {3.0e21f, 0, "*M  NOTE: FULL PIPE CAPACITY IS 2999999989753887850496-CFS."},
+      {99.994f, 1, "*M  NOTE: FULL PIPE CAPACITY IS 99.99-CMS."},
+      {288.06f, 1, "*M  NOTE: FULL PIPE CAPACITY IS 288.1-CMS."},
+      {12345.6f, 1, "*M  NOTE: FULL PIPE CAPACITY IS 12346-CMS."},
+      {135880.0f, 1, "*M  NOTE: FULL PIPE CAPACITY IS 135880-CMS."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(one_card([&](UnitTable& u) { write_m_capacity(u, 7, c.capacity, c.METRIC); }),
+              c.line);
+  }
+  for (const float capacity :
+       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_TRUE(written([&](UnitTable& u) {
+                  EXPECT_THROW(write_m_capacity(u, 7, capacity, 0), ValueOutOfRange);
+                }).empty());
+  }
 }
 
 // Texts are cut to their field or padded with blanks, never right-justified.

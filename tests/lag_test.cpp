@@ -215,7 +215,11 @@ TEST(LagLimits, RulesInComputeMode) {
       {"exactly the maximum", 1.5f, LongLag::capped, 1.5f, ""},
       {"basin-n lag above the maximum", 2.5f, LongLag::kept, 2.5f, long_block(" 2.50")},
       {"travel-time lag above the maximum", 2.5f, LongLag::capped, 1.5f, long_block(" 2.50")},
-      {"100 hours", 100.0f, LongLag::kept, 100.0f, long_block("*****")},
+      // A comment has no reader: a lag too wide for F5.2 takes fewer decimals, then a whole
+      // number, then the columns it needs.
+      {"100 hours", 100.0f, LongLag::kept, 100.0f, long_block("100.0")},
+      {"1000 hours", 1000.0f, LongLag::kept, 1000.0f, long_block("1000.")},
+      {"123456 hours", 123456.0f, LongLag::kept, 123456.0f, long_block("123456")},
   };
   for (const auto& c : cases) {
     HydrologyRun h;

@@ -141,6 +141,76 @@ TEST(LayoutWrite, RealFitsWhenItsFieldWouldNotBeAsterisks) {
   }
 }
 
+// A comment record never shows asterisks: a real too wide for its field takes fewer
+// decimals in the same columns, then a whole number; a number that fits its columns in no
+// form is written in full and the rest of the record moves right. A number that fits is
+// written as the plain layout writes it.
+TEST(LayoutWrite, CommentRecordsWidenANumberTooWideForItsField) {
+  const std::vector<WriteCase> cases = {
+      {R"(("*  DATA WAS ENTERED FOR ",I2," SUBBASINS."))",
+       {99},
+       {"*  DATA WAS ENTERED FOR 99 SUBBASINS."}},
+      {R"(("*  DATA WAS ENTERED FOR ",I2," SUBBASINS."))",
+       {100},
+       {"*  DATA WAS ENTERED FOR 100 SUBBASINS."}},
+      {R"(("*  DATA WAS ENTERED FOR ",I2," SUBBASINS."))",
+       {-10},
+       {"*  DATA WAS ENTERED FOR -10 SUBBASINS."}},
+      {R"(("* X= ",I7.3,"."))", {std::int32_t{-2147483647 - 1}}, {"* X= -2147483648."}},
+      {R"(("* N= ",I4.3,"."))", {12345}, {"* N= 12345."}},
+      {R"(("* SUM = ",F7.3))", {999.999f}, {"* SUM = 999.999"}},
+      {R"(("* SUM = ",F7.3))", {1280.0f}, {"* SUM = 1280.00"}},
+      {R"(("* SUM = ",F7.3))", {-99999.4f}, {"* SUM = -99999."}},
+      {R"(("* SUM = ",F7.3))", {1234567.0f}, {"* SUM = 1234567"}},
+      {R"(("* SUM = ",F7.3))", {12345678.0f}, {"* SUM = 12345678"}},
+      {R"(("* SUM = ",F7.3))", {-12345678.0f}, {"* SUM = -12345678"}},
+      {R"(("* SUM = ",F7.3))", {3.0e21f}, {"* SUM = 2999999989753887850496"}},
+      {R"(("* LAG OF ",F5.2,"-HOURS"))", {99.994f}, {"* LAG OF 99.99-HOURS"}},
+      {R"(("* LAG OF ",F5.2,"-HOURS"))", {99.996f}, {"* LAG OF 100.0-HOURS"}},
+      {R"(("* LAG OF ",F5.2,"-HOURS"))", {99999.5f}, {"* LAG OF 100000-HOURS"}},
+      // In full as in its columns, a half rounds to even.
+      {R"(("* LAG OF ",F5.2,"-HOURS"))", {352896.5f}, {"* LAG OF 352896-HOURS"}},
+      {R"(("* LAG OF ",F5.2,"-HOURS"))", {352897.5f}, {"* LAG OF 352898-HOURS"}},
+      // Texts are cut or padded as ever; a record past column 80 whose numbers fit stays.
+      {R"(("* ",A3,I2))", {std::string_view("ABCDE"), 7}, {"* ABC 7"}},
+      {R"(("* ",78X,I2))", {5}, {"*" + std::string(79, ' ') + " 5"}},
+      // Each record of a block by itself; the second is the first again when values remain.
+      {R"(("* "/"*  ENTERED ",I2/"*  EXPECTED ",I2/"* "))",
+       {100, 3},
+       {"* ", "*  ENTERED 100", "*  EXPECTED  3", "* "}},
+      {R"(("* A=",F4.1))", {12345.0f, 2.0f}, {"* A=12345", "* A= 2.0"}},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.layout);
+    const Records r = format(Layout(c.layout), std::span<const Value>(c.values), Editing::comment);
+    EXPECT_EQ(r.lines, c.lines);
+    EXPECT_FALSE(r.overflow);
+  }
+}
+
+// What a comment cannot hold: a value that is not finite, and a number that, written in
+// full, carries its record past column 80. Up to column 80 it is written.
+TEST(LayoutWrite, CommentRecordThatCannotStandOnItsCardIsOverflow) {
+  const Layout coordinates(
+      R"(("* STORM CENTER DATA: X= ",I7,"  Y= ",I7," (SUBBASIN",": ",A6,")  ANGLE= ",I3))");
+  const std::string_view id("S1    ");
+  const Records fits = format(coordinates, {-999999999, -999999999, id, 180}, Editing::comment);
+  EXPECT_EQ(
+      fits.lines,
+      std::vector<std::string>{
+          "* STORM CENTER DATA: X= -999999999  Y= -999999999 (SUBBASIN: S1    )  ANGLE= 180"});
+  EXPECT_FALSE(fits.overflow);
+  EXPECT_TRUE(format(coordinates, {-999999999, -1000000000, id, 180}, Editing::comment).overflow);
+  const Layout lag(
+      R"(("* "/"*  SUBBASIN LAG OF ",F5.2,"-HOURS IS GREATER THAN THE MAXIMUM"/"* "))");
+  // 1E27 has 27 digits as a float: the record ends in column 80. 1E28 has 28.
+  EXPECT_FALSE(format(lag, {1.0e27f}, Editing::comment).overflow);
+  EXPECT_TRUE(format(lag, {1.0e28f}, Editing::comment).overflow);
+  for (const float v : {kInf, -kInf, kNaN}) {
+    EXPECT_TRUE(format(lag, {v}, Editing::comment).overflow) << v;
+  }
+}
+
 // ---------------------------------------------------------------------------------------
 // Parsing
 

@@ -490,6 +490,11 @@ INSTANTIATE_TEST_SUITE_P(
         LocationCase{"AspectZero",
                      centre("", "5000", "10", "0", "0") + "\n" + centre("", "5000", "10"), 1,
                      "* STORM CENTER DATA: X=    5000  Y=      10 (SUBBASIN:       )  ANGLE=   0"},
+        // The comment card is no field that HEC-1 reads: a coordinate too wide for I7 takes
+        // the columns it needs and the rest of the card moves right.
+        LocationCase{
+            "WideCoordinates", centre("", "12345678", "-1234567", "30"), 0,
+            "* STORM CENTER DATA: X= 12345678  Y= -1234567 (SUBBASIN:       )  ANGLE=  30"},
         LocationCase{"NothingGiven", centre("", "", "") + "\n" + centre("S1", "", ""), 1,
                      "* STORM CENTER DATA: X=       0  Y=       0 (SUBBASIN: S1    )  ANGLE=   0"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -575,6 +580,19 @@ TEST(Interpreter, FileEndingAfterASubbasinRecordEndsThePass) {
   EXPECT_NE(g.dat.find("*  DATA WAS ENTERED FOR  1 SUBBASINS."), std::string::npos);
 }
 
+// The error window of a value out of range on `where`, and the menu right after it.
+void expect_out_of_range_then_menu(const Generation& g, std::string_view where) {
+  const std::string window =
+      testing::shown_window("BLANKE.SCR", 7,
+                            {"VALUE OUT OF RANGE ON " + std::string(where) + ".",
+                             "THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA.", "",
+                             "PRESS RETURN TO EXIT."});
+  const auto at = g.console.find(window);
+  ASSERT_NE(at, std::string::npos) << g.console;
+  EXPECT_EQ(g.console.find(cmd("USE,CONTROL.SCR") + "\n" + cmd("SCREEN,*"), at),
+            at + window.size());
+}
+
 // A working file whose values overflow in 32-bit arithmetic (a share of 640 acres on a
 // subbasin of 1E-38 square miles: its percentage on the share line) ends the run in the
 // error window, as every fatal error of the interpreter does, and the menu comes again.
@@ -586,20 +604,23 @@ TEST(Interpreter, ValueOutOfRangeShowsTheErrorWindowAndTheMenuAgain) {
   TempDir dir;
   const Generation g = generate(dir, working, centre("", "1", "1") + "\n");
   ASSERT_EQ(g.status, 0) << g.console;
-  const std::string window =
-      testing::shown_window("BLANKE.SCR", 7,
-                            {"VALUE OUT OF RANGE ON SUMMARY LINE OF STATION \"S1\".",
-                             "THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA.", "",
-                             "PRESS RETURN TO EXIT."});
-  const auto at = g.console.find(window);
-  ASSERT_NE(at, std::string::npos) << g.console;
-  EXPECT_EQ(g.console.find(cmd("USE,CONTROL.SCR") + "\n" + cmd("SCREEN,*"), at),
-            at + window.size());
+  expect_out_of_range_then_menu(g, "SUMMARY LINE OF STATION \"S1\"");
   // The run ends there: no second subbasin and no end checks.
   EXPECT_NE(g.dat.find("KKS2"), std::string::npos);
   EXPECT_EQ(g.dat.find("SECOND"), std::string::npos);
   EXPECT_EQ(g.dat.find("NUMBER OF SUBBASINS"), std::string::npos);
   EXPECT_EQ(g.prn.find("  A   S2"), std::string::npos);
+}
+
+// A storm centre so far out that its comment card, with both coordinates in full, would pass
+// column 80: the value-out-of-range error window, and the menu again.
+TEST(Interpreter, StormCentreCardPastColumn80IsOutOfRange) {
+  TempDir dir;
+  const Generation g = generate(dir, project(kC1, kC2), centre("", "-2E9", "-2E9") + "\n");
+  ASSERT_EQ(g.status, 0) << g.console;
+  expect_out_of_range_then_menu(g, "\"* \" CARD OF STATION \"\"");
+  EXPECT_EQ(storm_card(g.dat), "");
+  EXPECT_EQ(g.dat.find("KKS1"), std::string::npos);
 }
 
 TEST(Run, SummaryLineAndTitleBlock) {

@@ -200,6 +200,30 @@ INSTANTIATE_TEST_SUITE_P(
             {"KKPIPEM ", "*M", "*M  NOTE: FULL PIPE CAPACITY IS  0.62-CMS.", kPipeNote[0],
              kPipeNote[1], "*M", "RD 1000.  0.0100   0.013            CIRC    0.60     0.0"},
             4},
+        // A large culvert is entered: its capacity note, text that no reader takes, takes
+        // fewer decimals in its columns, then a whole number, then the columns it needs.
+        CardCase{
+            "BriefLargePipeEnglish",
+            0,
+            0,
+            Replies().method("3", "BIG")("FK0")("1000.")("0.01")("0.013")("C")("240.")("")("4"),
+            {"KKBIG   ", "*M", "*M  NOTE: FULL PIPE CAPACITY IS 10611.-CFS.", kPipeNote[0],
+             kPipeNote[1], "*M", "RD 1000.  0.0100   0.013            CIRC    20.0     0.0"},
+            4},
+        CardCase{"BriefLargePipeSteep",
+                 0,
+                 0,
+                 Replies().method("3", "BIG")("FK0")("1000.")("1.")("0.013")("C")("999.")("")("4"),
+                 {"KKBIG   ", "*M", "*M  NOTE: FULL PIPE CAPACITY IS 4779905-CFS.", kPipeNote[0],
+                  kPipeNote[1], "*M", "RD 1000.  1.0000   0.013            CIRC   83.25     0.0"},
+                 4},
+        CardCase{"BriefLargePipeMetric",
+                 1,
+                 0,
+                 Replies().method("3", "BIG")("FK0")("1000.")("0.01")("0.013")("C")("6.")("")("4"),
+                 {"KKBIG   ", "*M", "*M  NOTE: FULL PIPE CAPACITY IS 288.0-CMS.", kPipeNote[0],
+                  kPipeNote[1], "*M", "RD 1000.  0.0100   0.013            CIRC    6.00     0.0"},
+                 4},
         // A 15-inch pipe is 1.25 feet and a slope of 0.00025 keeps its last digit.
         CardCase{
             "BriefPipeKeepsDigits",
@@ -553,15 +577,7 @@ INSTANTIATE_TEST_SUITE_P(
             Replies()("FK0")("")("9999999")("1.").puls_rows({{1, {"", "", "5.", "10."}}})("")("4"),
             "THE REACH LENGTH OR THE VELOCITY", "*RS"},
         FitCase{"MuskingumK", 0, 0, Replies().method("2", "M1")("FK0")("1")("1E20")("0.2")("4"),
-                Replies()("FK0")("1")("1.5")("0.2")("4"), "THE MUSKINGUM K OR X", "RM"},
-        FitCase{"PipeCapacity", 0, 0,
-                Replies().method("3", "P1")("FK0")("1000.")("0.01")("0.013")("C")("240.")("")("4"),
-                Replies()("FK0")("1000.")("0.01")("0.013")("C")("120.")("")("4"),
-                "THE FULL PIPE CAPACITY", "*M"},
-        FitCase{"MetricPipeCapacity", 1, 0,
-                Replies().method("3", "P1")("FK0")("1000.")("0.01")("0.013")("C")("6.")("")("4"),
-                Replies()("FK0")("1000.")("0.01")("0.013")("C")("3.")("")("4"),
-                "THE FULL PIPE CAPACITY", "*M"}),
+                Replies()("FK0")("1")("1.5")("0.2")("4"), "THE MUSKINGUM K OR X", "RM"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Ways out ------------------------------------------------------------------------

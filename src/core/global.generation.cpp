@@ -53,7 +53,7 @@ std::int32_t one_or_two(Talwen& run, const Layout& text, std::initializer_list<V
 
 // A comment block in the HEC-1 input data file.
 void block(Talwen& run, const Layout& layout, std::initializer_list<Value> values = {}) {
-  run.units.write(kDataFile, layout, values);
+  write_comment(run.units, kDataFile, layout, values);
 }
 
 // A fatal error of the generation set-up: the window in an interactive run, the block in

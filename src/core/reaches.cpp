@@ -300,7 +300,7 @@ void Reaches::rd_card(std::string_view record, std::source_location where) {
           R"~(("* "/"* WARNING: INCOMPLETE BRIEF MUSKINGUM CUNGE PIPE DATA."/"* PIPE CAPACITY COMPUTATION NOT CONDUCTED."/"* "))~");
       static const Layout kLine(
           R"~((/"*  WARNING: Incomplete Brief Muskingum Cunge pipe data.  Pipe capacity computation not conducted."))~");
-      if (writes()) run_.units.write(kDataFileUnit, kIncomplete, {});  // IWARN stays
+      if (writes()) write_comment(run_.units, kDataFileUnit, kIncomplete, {});  // IWARN stays
       if (summarises()) {
         reserve(2);
         run_.units.write(kSummaryFile, kLine, {});
@@ -318,8 +318,8 @@ void Reaches::rd_card(std::string_view record, std::source_location where) {
           R"~((/"*  NOTE: Full pipe capacity is ",F6.2,"-CMS.  Hydrographs substantially exceeding this capacity should be routed using other methods such as modified puls for pipe"/8X," and overflow (street) systems."))~");
       const float shown = METRIC_ == 0 ? QFULL : QFULL / kFlow;
       if (writes()) {
-        run_.units.write(kDataFileUnit, METRIC_ == 0 ? kCfs : kCms, {shown});
-        run_.units.write(kDataFileUnit, kRest, {});
+        write_comment(run_.units, kDataFileUnit, METRIC_ == 0 ? kCfs : kCms, {shown});
+        write_comment(run_.units, kDataFileUnit, kRest, {});
       }
       if (summarises()) {
         reserve(3);

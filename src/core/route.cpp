@@ -371,10 +371,6 @@ class Entry {
           radius = rd.WD / 2.0f;
         }
         QFULL = 2.949081f * std::pow(radius, 2.67f) * std::pow(S, 0.5f) / RNC;
-        if (!m_capacity_fits(capacity_note(QFULL), metric_ ? 1 : 0)) {
-          does_not_fit("THE FULL PIPE CAPACITY", "*M");
-          continue;
-        }
       }
       if (!rd_card_fits(rd, metric_ ? 1 : 0)) {
         does_not_fit("THE REACH LENGTH OR A CHANNEL VALUE", "RD");

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "areas.hpp"
+#include "blocks.hpp"
 #include "cardfit.hpp"
 #include "header.hpp"
 #include "ii.hpp"
@@ -241,7 +242,7 @@ void quit(Talwen& run, const Generation& g) {
 // and NOP 6.
 void batch_fatal(Talwen& run, const Generation& g, const Layout& block,
                  std::initializer_list<Value> values) {
-  if (g.IOUT <= 2) run.units.write(kDataFile, block, values);
+  if (g.IOUT <= 2) write_comment(run.units, kDataFile, block, values);
   run.RUNCOM.NOP = 6;
 }
 

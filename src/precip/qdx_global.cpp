@@ -5,6 +5,7 @@
 // checks, the header cards and the end checks are TALWEN's generation set-up.
 #include "qdx_global.hpp"
 
+#include "blocks.hpp"
 #include "files.hpp"
 #include "global.generation.hpp"
 #include "global.hpp"
@@ -121,8 +122,8 @@ bool storm_centre(QdxRun& run) {
 void storm_centre_card(QdxRun& run) {
   static const Layout kCard(
       R"(("* STORM CENTER DATA: X= ",I7,"  Y= ",I7," (SUBBASIN",": ",A6,")  ANGLE= ",I3))");
-  run.units.write(
-      kDataFile, kCard,
+  write_comment(
+      run.units, kDataFile, kCard,
       {run.STORMC.ISCX, run.STORMC.ISCY, std::string_view(run.centre.SCSID), run.centre.ANGLE});
 }
 

@@ -6,10 +6,20 @@
 
 namespace talwen {
 
+void write_comment(UnitTable& units, std::int32_t unit, const Layout& layout,
+                   std::span<const Value> values, std::source_location where) {
+  units.write(unit, layout, values, Editing::comment, where);
+}
+
+void write_comment(UnitTable& units, std::int32_t unit, const Layout& layout,
+                   std::initializer_list<Value> values, std::source_location where) {
+  write_comment(units, unit, layout, std::span<const Value>(values.begin(), values.size()), where);
+}
+
 void write_warning(RunContext& run, std::int32_t IOUT, std::int32_t& IWARN, const Layout& block,
                    std::span<const Value> values, std::source_location where) {
   if (!writes_data_file(IOUT)) return;
-  run.units.write(kDataFileUnit, block, values, where);
+  write_comment(run.units, kDataFileUnit, block, values, where);
   IWARN = 1;
 }
 
@@ -21,7 +31,7 @@ void write_warning(RunContext& run, std::int32_t IOUT, std::int32_t& IWARN, cons
 
 void write_fatal(RunContext& run, std::int32_t IOUT, const Layout& block,
                  std::span<const Value> values, std::source_location where) {
-  if (writes_data_file(IOUT)) run.units.write(kDataFileUnit, block, values, where);
+  if (writes_data_file(IOUT)) write_comment(run.units, kDataFileUnit, block, values, where);
 }
 
 void report_fatal(RunContext& run, std::int32_t IBATCH, std::int32_t IOUT, const Layout& window,

@@ -52,34 +52,25 @@ bool holds(const std::string& field, int w, int d, float value) {
          std::fabs(back - value) <= std::ldexp(std::fmax(1.0f, std::fabs(value)), -20);
 }
 
-// One Fw.d field under the rule; false when it holds asterisks.
+// One Fw.d field under the rule; false when it holds asterisks (or, fitted, no number).
 bool real_field(float value, int w, int d, Decimals rule, std::string& out) {
+  // Fitted, the whole number without the point is one that HEC-1 reads as such.
+  if (rule == Decimals::fit) return append_fitted_real(out, value, w, d);
   const FieldLayouts& f = fields();
   std::string field = one_field(f.F(w, d), value);
-  if (rule == Decimals::hold) {
-    if (stars(field)) {
-      out += field;
-      return false;
-    }
-    // More decimals while they fit, up to the first that holds the value.
-    for (int more = d + 1; more < w && !holds(field, w, d, value); ++more) {
-      std::string wider = one_field(f.F(w, more), value);
-      if (stars(wider)) break;
-      field = std::move(wider);
-      d = more;
-    }
+  if (stars(field)) {
     out += field;
-    return true;
+    return false;
   }
-  for (int fewer = d - 1; stars(field) && fewer >= 0; --fewer)
-    field = one_field(f.F(w, fewer), value);
-  if (stars(field) && std::fabs(value) < 2.0e9f) {
-    // Without the point: a whole number, which HEC-1 reads as such. A half rounds to even,
-    // as in the fields with a point.
-    field = one_field(f.I(w), static_cast<std::int32_t>(std::nearbyint(value)));
+  // More decimals while they fit, up to the first that holds the value.
+  for (int more = d + 1; more < w && !holds(field, w, d, value); ++more) {
+    std::string wider = one_field(f.F(w, more), value);
+    if (stars(wider)) break;
+    field = std::move(wider);
+    d = more;
   }
   out += field;
-  return !stars(field);
+  return true;
 }
 
 }  // namespace

@@ -27,9 +27,6 @@ namespace talwen {
 
 // ---- Any card ------------------------------------------------------------------------
 
-// Columns of a card image; a reader takes nothing of a record past them.
-inline constexpr std::size_t kCardColumns = 80;
-
 // (A2,A78): the identifier (columns 1-2) and the rest of the card (columns 3-80).
 ReadStatus read_card(std::string_view card, std::string& id, std::string& rest);
 // (A2): the identifier alone.
@@ -273,10 +270,11 @@ enum class MNote {
 };
 void write_m_note(UnitTable& units, std::int32_t unit, MNote note,
                   std::source_location where = std::source_location::current());
-// The full-pipe capacity note: in cfs when `METRIC` is 0, else in cms.
+// The full-pipe capacity note: in cfs when `METRIC` is 0, else in cms. A capacity too wide
+// for its field is written as a comment of the data file is (fewer decimals, then a whole
+// number, then in full); only one that is not finite throws ValueOutOfRange.
 void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
                       std::source_location where = std::source_location::current());
-bool m_capacity_fits(float capacity, std::int32_t METRIC);
 
 // "RD": Muskingum-Cunge channel or pipe.
 struct RdCard {

@@ -3,6 +3,7 @@
 // file, console line and forms reply goes through here.
 #include "layout.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -365,6 +366,40 @@ bool edit_real(std::string& out, float value, int w, int d) {
   return right(out, w, minus, digits);
 }
 
+// Fw.d under the fit rule: the layout's decimals, fewer while the value does not fit, then
+// a whole number without the point. False as for edit_real when no form fits.
+bool edit_fitted_real(std::string& out, float value, int w, int d) {
+  const std::size_t at = out.size();
+  if (edit_real(out, value, w, d)) return true;
+  if (!std::isfinite(value)) return false;
+  for (int fewer = d - 1; fewer >= 0; --fewer) {
+    out.resize(at);
+    if (edit_real(out, value, w, fewer)) return true;
+  }
+  if (std::fabs(value) < 2.0e9f) {
+    out.resize(at);
+    return edit_integer(out, static_cast<std::int32_t>(std::nearbyint(value)), w, -1);
+  }
+  return false;
+}
+
+// The number of a field that fits its columns in no form, in as many columns as it needs:
+// an integer with its minimum digits, a real as a whole number (a half rounds to even).
+void edit_integer_in_full(std::string& out, std::int32_t value, int m) {
+  std::string text;
+  edit_integer(text, value, std::max(m, 0) + 12, m);
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first != std::string::npos) out.append(text, first);
+}
+
+void edit_whole_in_full(std::string& out, float value) {
+  char text[48];
+  const char* end =
+      std::to_chars(text, text + sizeof text, std::fabs(value), std::chars_format::fixed, 0).ptr;
+  if (std::signbit(value)) out.push_back('-');
+  out.append(text, static_cast<std::size_t>(end - text));
+}
+
 // Aw cuts a longer text to its first w characters and right-justifies a shorter one;
 // A alone writes the text as it is.
 void edit_text(std::string& out, std::string_view value, int w) {
@@ -383,15 +418,18 @@ void edit_text(std::string& out, std::string_view value, int w) {
 
 class Writer {
  public:
-  Writer(const Layout& layout, std::span<const Value> values, Records& out)
-      : layout_(layout), values_(values), out_(out) {
+  Writer(const Layout& layout, std::span<const Value> values, Records& out, Editing editing)
+      : layout_(layout), values_(values), out_(out), editing_(editing) {
     out_.stay_on_line = layout.stays_on_line();
     out_.overflow = false;
     start_line();
   }
 
   // Drops the lines of an earlier, longer result; shorter ones keep their strings.
-  void finish() { out_.lines.resize(used_); }
+  void finish() {
+    end_line();
+    out_.lines.resize(used_);
+  }
 
   bool has_more() const { return next_ < values_.size(); }
 
@@ -403,13 +441,33 @@ class Writer {
       case Kind::integer: {
         const auto* p = std::get_if<std::int32_t>(&v);
         if (p == nullptr) wrong_kind(layout_, "value", index, "an integer for I");
-        if (!edit_integer(line, *p, d.width, d.digits)) out_.overflow = true;
+        const std::size_t at = line.size();
+        if (edit_integer(line, *p, d.width, d.digits)) break;
+        if (editing_ == Editing::comment) {
+          line.resize(at);
+          edit_integer_in_full(line, *p, d.digits);
+          widened_ = true;
+        } else {
+          out_.overflow = true;
+        }
         break;
       }
       case Kind::real: {
         const auto* p = std::get_if<float>(&v);
         if (p == nullptr) wrong_kind(layout_, "value", index, "a float for F");
-        if (!edit_real(line, *p, d.width, d.digits)) out_.overflow = true;
+        if (editing_ == Editing::plain) {
+          if (!edit_real(line, *p, d.width, d.digits)) out_.overflow = true;
+          break;
+        }
+        const std::size_t at = line.size();
+        if (edit_fitted_real(line, *p, d.width, d.digits)) break;
+        if (std::isfinite(*p)) {
+          line.resize(at);
+          edit_whole_in_full(line, *p);
+          widened_ = true;
+        } else {
+          out_.overflow = true;
+        }
         break;
       }
       default: {
@@ -429,11 +487,18 @@ class Writer {
   void literal(std::string_view text) { materialise().append(text); }
 
   bool next_record() {
+    end_line();
     start_line();
     return true;
   }
 
  private:
+  // A comment record that a number written in full carries past the card's columns.
+  void end_line() {
+    if (widened_ && out_.lines[used_ - 1].size() > kCardColumns) out_.overflow = true;
+    widened_ = false;
+  }
+
   void start_line() {
     if (used_ < out_.lines.size()) {
       out_.lines[used_].clear();
@@ -454,9 +519,11 @@ class Writer {
   const Layout& layout_;
   std::span<const Value> values_;
   Records& out_;
+  Editing editing_;
   std::size_t next_ = 0;
   std::size_t used_ = 0;
   std::size_t pending_ = 0;
+  bool widened_ = false;  // the current line holds a number wider than its field
 };
 
 // ---------------------------------------------------------------------------------------
@@ -722,19 +789,24 @@ Layout::Layout(std::string_view text) : source_(text) {
   Parser(source_, items_).parse(reversion_, stay_);
 }
 
-void format_into(const Layout& layout, std::span<const Value> values, Records& out) {
-  Writer writer(layout, values, out);
+bool append_fitted_real(std::string& out, float value, int w, int d) {
+  return edit_fitted_real(out, value, w, d);
+}
+
+void format_into(const Layout& layout, std::span<const Value> values, Records& out,
+                 Editing editing) {
+  Writer writer(layout, values, out, editing);
   walk(layout, writer);
   writer.finish();
 }
 
-Records format(const Layout& layout, std::initializer_list<Value> values) {
-  return format(layout, std::span<const Value>(values.begin(), values.size()));
+Records format(const Layout& layout, std::initializer_list<Value> values, Editing editing) {
+  return format(layout, std::span<const Value>(values.begin(), values.size()), editing);
 }
 
-Records format(const Layout& layout, std::span<const Value> values) {
+Records format(const Layout& layout, std::span<const Value> values, Editing editing) {
   Records out;
-  format_into(layout, values, out);
+  format_into(layout, values, out, editing);
   return out;
 }
 

@@ -61,15 +61,41 @@ using Value = std::variant<std::int32_t, float, std::string_view>;
 struct Records {
   std::vector<std::string> lines;
   bool stay_on_line = false;  // the last line gets no line end
-  bool overflow = false;      // a number is not in its field: asterisks, Inf or NaN
+  // A number is not in its field: asterisks, Inf or NaN; in a comment, Inf, NaN or a record
+  // that a number written in full carries past column 80.
+  bool overflow = false;
+};
+
+// Columns of a card image; a reader takes nothing of a record past them.
+inline constexpr std::size_t kCardColumns = 80;
+
+// How a number too wide for its field is written.
+enum class Editing {
+  // As asterisks in the field's columns.
+  plain,
+  // A comment record, whose columns no reader takes: a real field takes fewer decimals in
+  // its columns, then a whole number without the point; a number that fits its columns in
+  // no form is written in full, in as many columns as it needs, and the rest of the record
+  // moves right. A record that this carries past column 80 is overflow, as a value that is
+  // not finite is: the comment cannot stand on its card.
+  comment
 };
 
 // Writes `values` through `layout` into `out` (cleared first; its capacity is reused).
 // A value of the wrong kind for its descriptor is a programming error and throws
 // std::logic_error.
-void format_into(const Layout& layout, std::span<const Value> values, Records& out);
-Records format(const Layout& layout, std::initializer_list<Value> values);
-Records format(const Layout& layout, std::span<const Value> values);
+void format_into(const Layout& layout, std::span<const Value> values, Records& out,
+                 Editing editing = Editing::plain);
+Records format(const Layout& layout, std::initializer_list<Value> values,
+               Editing editing = Editing::plain);
+Records format(const Layout& layout, std::span<const Value> values,
+               Editing editing = Editing::plain);
+
+// Appends `value` in the w columns of Fw.d, taking fewer decimals where d do not fit, then a
+// whole number without the point (a half rounds to even, as in the fields with a point).
+// False when it fits in none of these forms (the field then holds asterisks) or is not
+// finite (the field holds its text).
+bool append_fitted_real(std::string& out, float value, int w, int d);
 
 // `text` cut to its first n characters or filled with blanks to n: the value a text of
 // declared length n holds, which an An field then writes left-justified.

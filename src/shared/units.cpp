@@ -597,12 +597,19 @@ void UnitTable::rewind(std::int32_t number, std::source_location where) {
 
 void UnitTable::write(std::int32_t number, const Layout& layout, std::span<const Value> values,
                       std::source_location where) {
+  write(number, layout, values, Editing::plain, where);
+}
+
+void UnitTable::write(std::int32_t number, const Layout& layout, std::span<const Value> values,
+                      Editing editing, std::source_location where) {
   Unit& unit = find_open(number, "WRITE", where);
   // A file record has no stay-on-line: every line of the result is one record.
-  format_into(layout, values, scratch_records_);
-  for (const Value& value : values) {
+  format_into(layout, values, scratch_records_, editing);
+  const bool finite = std::ranges::all_of(values, [](const Value& value) {
     const float* real = std::get_if<float>(&value);
-    if (real == nullptr || std::isfinite(*real)) continue;
+    return real == nullptr || std::isfinite(*real);
+  });
+  if (!finite || (editing == Editing::comment && scratch_records_.overflow)) {
     const auto& lines = scratch_records_.lines;
     throw ValueOutOfRange(number, lines.empty() ? std::string() : lines.front().substr(0, 2));
   }

@@ -134,11 +134,14 @@ class UnitTable {
   void rewind(std::int32_t number, std::source_location where = std::source_location::current());
 
   // Writes values through a layout (one record per line of the result); a value that is
-  // not finite throws ValueOutOfRange and writes nothing.
+  // not finite throws ValueOutOfRange and writes nothing. Under Editing::comment so does a
+  // number that its record cannot hold within the card's columns.
   void write(std::int32_t number, const Layout& layout, std::span<const Value> values,
              std::source_location where = std::source_location::current());
   void write(std::int32_t number, const Layout& layout, std::initializer_list<Value> values,
              std::source_location where = std::source_location::current());
+  void write(std::int32_t number, const Layout& layout, std::span<const Value> values,
+             Editing editing, std::source_location where = std::source_location::current());
   // Reads through a layout. End of file is returned; a field that does not read is
   // returned as bad_field for the caller to handle.
   ReadStatus read(std::int32_t number, const Layout& layout, std::span<const Target> targets,
