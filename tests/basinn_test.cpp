@@ -84,6 +84,35 @@ TEST(BasinnCompute, BadSumWritesItsWarningAndStillGivesTheN) {
                   "*  SUM OF ENTERED VALUES EQUALS 600.000", "* "}));
 }
 
+// The warning is a comment: a total too wide for F7.3 takes fewer decimals in its columns,
+// then a whole number, then the columns it needs.
+TEST(BasinnCompute, WarningWidensATotalTooWideForItsField) {
+  const struct {
+    float AREA, acres;
+    const char* expected;
+    const char* sum;
+  } cases[] = {
+      {2.0f, 1234.5f, "1280.00", "1234.50"},
+      {200.0f, 12345678.0f, "128000.", "12345678"},
+  };
+  for (const auto& c : cases) {
+    HydrologyRun h;
+    h.run.RUNCOM.IAU = 0;
+    h.run.SUBCOM.AREA = c.AREA;
+    Shares BNSHR{};
+    BNSHR[0][0] = c.acres;
+    float SUM = 0.0f, ATOT = 0.0f;
+    compute_n(h, BNSHR, 1, SUM, ATOT);
+    EXPECT_EQ(h.dat_file(),
+              crlf({"* ", "*  *** WARNING ***  BASIN-N",
+                    "*  SUM OF ENTERED VALUES DOES NOT EQUAL EXPECTED TOTAL.",
+                    "*  EXPECTED TOTAL SHOULD BE;", "*         100 FOR ENTRY IN PERCENT,",
+                    "*         1.0 FOR ENTRY IN DECIMAL,",
+                    "*     " + std::string(c.expected) + " FOR ENTRY IN ACRES.  ",
+                    "*  SUM OF ENTERED VALUES EQUALS " + std::string(c.sum), "* "}));
+  }
+}
+
 TEST(BasinnCompute, WithoutADataFileNoWarning) {
   HydrologyRun h;
   Shares BNSHR{};
