@@ -39,8 +39,9 @@ void start_of_call(Talwen& run) {
 
 namespace {
 
-// In generation it is a fatal error; while a file is being built the operation is dropped
-// and the file keeps its last checkpoint.
+// A value that cannot stand in its record was about to be written (ValueOutOfRange). In
+// generation it is a fatal error; while a file is being built the operation is dropped and
+// the file keeps its last checkpoint.
 void out_of_range(Talwen& run, std::int32_t MODE, std::int32_t IBATCH, const ValueOutOfRange& v) {
   if (MODE != 0) {
     generation_out_of_range(run, IBATCH, v);

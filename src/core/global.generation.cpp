@@ -513,7 +513,7 @@ void summary_title(Talwen& run) {
   write_summary_titles(run);
   run.units.write(
       kSummaryFile, kStorm,
-      {at(IRTAB, S.IRI), at(LSTAB, S.ILS), DURLAB[S.ILS <= 4 ? 0 : 1], run.RUNCOM.NMIN});
+      {at(IRTAB, S.IRI), at(LSTAB, S.ILS), duration_label(S.ILS), run.RUNCOM.NMIN});
   HEADER(run, G.LINES, G.METRIC);
   G.LINES = 18;
 }

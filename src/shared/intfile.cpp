@@ -31,13 +31,15 @@ struct Composed {
   bool fits = true;
 };
 
-Composed compose(const Layout& layout, std::span<const Value> values) {
-  Records r = format(layout, values);
+Composed compose(const Layout& layout, std::span<const Value> values,
+                 Editing editing = Editing::plain) {
+  Records r = format(layout, values, editing);
   return {std::move(r.lines), !r.overflow};
 }
 
-Composed compose(const Layout& layout, std::initializer_list<Value> values) {
-  return compose(layout, std::span<const Value>(values.begin(), values.size()));
+Composed compose(const Layout& layout, std::initializer_list<Value> values,
+                 Editing editing = Editing::plain) {
+  return compose(layout, std::span<const Value>(values.begin(), values.size()), editing);
 }
 
 // Routing cards written at entry keep every digit that a value has: a field takes more
@@ -521,8 +523,7 @@ void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::
                       std::source_location where) {
   static const Layout cfs(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F6.1,"-CFS."))");
   static const Layout cms(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F5.2,"-CMS."))");
-  Records r = format(METRIC == 0 ? cfs : cms, {capacity}, Editing::comment);
-  put(units, unit, Composed{std::move(r.lines), !r.overflow}, where);
+  put(units, unit, compose(METRIC == 0 ? cfs : cms, {capacity}, Editing::comment), where);
 }
 
 namespace {

@@ -105,6 +105,8 @@ inline constexpr std::array<std::array<float, 6>, 2> MAXLAGTAB = {
     {{1.5f, 2.0f, 3.0f, 7.0f, 20.0f, 20.0f}, {1.5f, 3.0f, 3.0f, 3.0f, 7.0f, 14.0f}}};
 // DURLAB: 1 for storms in hours, 2 for storms in days.
 inline constexpr std::array<std::string_view, 2> DURLAB = {"Hours", "Days "};
+// The unit word of storm length ILS: "Hours" for the storms in hours (1..4), else "Days ".
+constexpr std::string_view duration_label(std::int32_t ILS) { return DURLAB[ILS <= 4 ? 0 : 1]; }
 
 // Months: as the "IT" card holds them (either case), their names as the summary's title
 // block and the start-date warning write them, and their days.
