@@ -143,8 +143,8 @@ void summary_title(QdxRun& run) {
   write_summary_titles(run);
   run.units.write(
       kSummaryFile, kStorm,
-      {at(IRTAB, S.IRI), at(LSTAB, S.ILS), duration_label(S.ILS), run.RUNCOM.NMIN,
-       run.STORMC.ISCX, run.STORMC.ISCY, std::string_view(run.centre.SCSID), run.centre.ANGLE});
+      {at(IRTAB, S.IRI), at(LSTAB, S.ILS), duration_label(S.ILS), run.RUNCOM.NMIN, run.STORMC.ISCX,
+       run.STORMC.ISCY, std::string_view(run.centre.SCSID), run.centre.ANGLE});
   HEADER(run, G.LINES, G.METRIC);
   G.LINES = 21;
 }
