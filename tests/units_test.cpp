@@ -332,6 +332,46 @@ TEST_F(UnitsTest, NothingReachesTheDiskBeforeClose) {
   EXPECT_EQ(bytes("N.DAT"), "");
 }
 
+// After an input or output failure every open unit is abandoned: pending writes are
+// dropped, a file that its open created is removed again, and the outputs (opened new or
+// to be overwritten) are named by unit number as left as they were.
+TEST_F(UnitsTest, AbandonedUnitsLeaveEveryFileAsItWasBeforeItsOpen) {
+  put("OLD.INT", "A\r\n");
+  put("KEPT.DAT", "FORMER\r\n");
+  {
+    UnitTable units(dir_);
+    ASSERT_TRUE(units.open(9, "", OpenStatus::scratch));
+    ASSERT_TRUE(units.open(8, "NEW.PRN", OpenStatus::new_file));
+    ASSERT_TRUE(units.open(7, "OLD.INT", OpenStatus::old_file));
+    ASSERT_TRUE(units.open(6, "KEPT.DAT", OpenStatus::overwrite));
+    ASSERT_TRUE(units.open(10, "MADE.DAT", OpenStatus::overwrite));
+    ASSERT_TRUE(units.open(11, "EMPTY.PRN", OpenStatus::new_file));
+    for (const std::int32_t n : {6, 7, 8, 9, 10}) units.write(n, std::string(100000, 'X'));
+    EXPECT_EQ(units.abandon_all(), (Names{"KEPT.DAT", "NEW.PRN", "MADE.DAT", "EMPTY.PRN"}));
+    for (const std::int32_t n : {6, 7, 8, 9, 10, 11}) EXPECT_FALSE(units.is_open(n)) << n;
+    EXPECT_TRUE(units.abandon_all().empty());
+  }
+  EXPECT_EQ(entries(), (Names{"KEPT.DAT", "OLD.INT"}));
+  EXPECT_EQ(bytes("KEPT.DAT"), "FORMER\r\n");
+  EXPECT_EQ(bytes("OLD.INT"), "A\r\n");
+}
+
+// A file that a closed unit put in place, or that another run made where a new file was
+// created, is not taken away.
+TEST_F(UnitsTest, AbandoningRemovesOnlyTheFileItsOpenCreated) {
+  UnitTable units(dir_);
+  ASSERT_TRUE(units.open(6, "DONE.DAT", OpenStatus::new_file));
+  units.write(6, "DONE");
+  units.close(6);
+  ASSERT_TRUE(units.open(8, "R.PRN", OpenStatus::new_file));
+  fs::remove(dir_ / "R.PRN");
+  put("R.PRN", "ANOTHER RUN'S\r\n");
+  EXPECT_EQ(units.abandon_all(), Names{"R.PRN"});
+  EXPECT_EQ(entries(), (Names{"DONE.DAT", "R.PRN"}));
+  EXPECT_EQ(bytes("DONE.DAT"), "DONE\r\n");
+  EXPECT_EQ(bytes("R.PRN"), "ANOTHER RUN'S\r\n");
+}
+
 TEST_F(UnitsTest, ScratchUnitLeavesNoFile) {
   UnitTable units(dir_);
   ASSERT_TRUE(units.open(9, "", OpenStatus::scratch));
@@ -505,7 +545,8 @@ TEST_F(UnitsTest, ReadOnlyFileIsNotReplaced) {
     units.write(7, "LOST");
     ADD_FAILURE() << "no failure";
   } catch (const IoFailure& failure) {
-    EXPECT_EQ(failure.error(), IoError::cannot_open);
+    EXPECT_EQ(failure.error(), IoError::write_failed);
+    EXPECT_TRUE(failure.message().ends_with(": ERROR 4, WRITE ON UNIT 7.")) << failure.message();
   }
   units.close(7);
   EXPECT_EQ(bytes("R.DAT"), "KEEP\r\n");

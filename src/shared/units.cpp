@@ -33,13 +33,19 @@ constexpr std::uint64_t kUnknown = ~std::uint64_t{0};
 // Stepping back further finds the record by reading from the start of the contents.
 constexpr std::size_t kHistory = 16;
 
-// A failure inside a unit's contents; the unit turns it into an IoFailure that names the
-// operation and the caller.
-struct StoreFault {
-  IoError error;
-};
+// A failure of the file system inside a unit's contents; the unit turns it into the
+// IoFailure of the operation that the caller asked for, whose error number it takes (a
+// seek that fails inside a write is a failed write).
+struct StoreFault {};
 
-[[noreturn]] void fail(IoError error) { throw StoreFault{error}; }
+[[noreturn]] void fail() { throw StoreFault{}; }
+
+// The error number of a failure of the file system in `operation`.
+IoError error_of(std::string_view operation) {
+  if (operation == "OPEN") return IoError::cannot_open;
+  if (operation == "WRITE" || operation == "CLOSE") return IoError::write_failed;
+  return IoError::read_failed;
+}
 
 // The line end that a record needs before a new one can follow it, when `last` is the
 // last byte of the contents: none after a complete line, the LF of a CR LF whose LF is
@@ -71,6 +77,8 @@ class Store {
   virtual void commit() = 0;
   // Drops every change; the file stays as it was.
   virtual void discard() noexcept = 0;
+  // As discard(); a file that the open created is removed again.
+  virtual void abandon() noexcept { discard(); }
   // False for a file that the user may not write (its writes fail).
   virtual bool writable() const { return true; }
 };
@@ -119,11 +127,14 @@ class FileStore final : public Store {
   void append(std::string_view record) override;
   void commit() override;
   void discard() noexcept override;
+  void abandon() noexcept override;
   bool writable() const override { return writable_; }
 
  private:
   FileStore() = default;
 
+  bool create(const fs::path& path);
+  void remove_created() noexcept;
   bool start_temp();
   bool temp_is_ours() const;
   void finish_writing();
@@ -139,8 +150,15 @@ class FileStore final : public Store {
   std::FILE* out_ = nullptr;           // appends to temp_ while records are being written
   std::uint64_t out_end_ = 0;          // size of temp_ while out_ is open
   std::pair<dev_t, ino_t> temp_id_{};  // the file temp_ names when this unit made it
-  bool writable_ = true;               // the target may be replaced
+  std::optional<std::pair<dev_t, ino_t>> created_;  // the target, when this open created it
+  bool writable_ = true;                            // the target may be replaced
 };
+
+// True while `path` names the file `id` (no other run has replaced it).
+bool names_file(const fs::path& path, const std::pair<dev_t, ino_t>& id) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && st.st_dev == id.first && st.st_ino == id.second;
+}
 
 // The file that a commit replaces: the file a symbolic link leads to (also one that does
 // not exist yet), so that the link stays a link and the file behind it is written.
@@ -176,15 +194,12 @@ std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus stat
       store->target_ = commit_target(path);
       store->writable_ = may_replace(store->target_);
       break;
-    case OpenStatus::new_file: {
+    case OpenStatus::new_file:
       // Exclusive creation: an existing file (or link) makes the open fail, and the new
       // empty file is visible at once.
-      std::FILE* created = std::fopen(path.c_str(), "wbx");
-      if (created == nullptr) return nullptr;
-      if (std::fclose(created) != 0) return nullptr;
+      if (!store->create(path)) return nullptr;
       store->target_ = path;
       break;
-    }
     case OpenStatus::overwrite: {
       store->target_ = commit_target(path);
       const fs::file_status st = fs::status(store->target_, ec);
@@ -199,9 +214,43 @@ std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus stat
       return nullptr;
   }
   store->in_.open(path, std::ios::in | std::ios::binary);
-  if (!store->in_) return nullptr;
+  if (!store->in_) {
+    // A file this open has just created is not one that exists already: the open fails,
+    // and the file is removed again.
+    if (store->created_) {
+      store->remove_created();
+      fail();
+    }
+    return nullptr;
+  }
   store->in_at_ = 0;
   return store;
+}
+
+// Creates `path` empty; false when it exists or cannot be made. A file that is created but
+// whose creation does not complete is removed again, and the open fails.
+bool FileStore::create(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known) created_ = std::pair{st.st_dev, st.st_ino};
+  if (::close(fd) != 0 || !known) {
+    if (known) {
+      target_ = path;
+      remove_created();
+    } else {
+      ::unlink(path.c_str());
+    }
+    fail();
+  }
+  return true;
+}
+
+// Removes the file this open created, unless another run has put a file of its own there.
+void FileStore::remove_created() noexcept {
+  if (created_ && names_file(target_, *created_)) ::unlink(target_.c_str());
+  created_.reset();
 }
 
 // The temporary of `target`: one fixed name beside it, so that a file never has more than
@@ -252,21 +301,17 @@ bool FileStore::start_temp() {
 
 // True while the temporary's name still names the file this unit made (another run on the
 // same file may have replaced it).
-bool FileStore::temp_is_ours() const {
-  struct stat st {};
-  return ::lstat(temp_.c_str(), &st) == 0 && st.st_dev == temp_id_.first &&
-         st.st_ino == temp_id_.second;
-}
+bool FileStore::temp_is_ours() const { return names_file(temp_, temp_id_); }
 
 // Ends a run of writes so that the written contents can be read.
 void FileStore::finish_writing() {
   if (out_ == nullptr) return;
   std::FILE* f = std::exchange(out_, nullptr);
-  if (std::fclose(f) != 0) fail(IoError::write_failed);
+  if (std::fclose(f) != 0) fail();
   in_.close();
   in_.clear();
   in_.open(temp_, std::ios::in | std::ios::binary);
-  if (!in_) fail(IoError::read_failed);
+  if (!in_) fail();
   in_at_ = 0;
 }
 
@@ -274,7 +319,7 @@ void FileStore::seek(std::uint64_t pos) {
   if (in_at_ == pos) return;
   in_.clear();
   in_.seekg(static_cast<std::streamoff>(pos));
-  if (!in_) fail(IoError::read_failed);
+  if (!in_) fail();
   in_at_ = pos;
 }
 
@@ -284,7 +329,7 @@ std::optional<std::uint64_t> FileStore::read_at(std::uint64_t pos, std::string& 
   const auto [consumed, has_line_end, failed] = read_bounded_line(in_.rdbuf(), record);
   if (failed) {
     in_at_ = kUnknown;
-    fail(IoError::read_failed);
+    fail();
   }
   if (consumed == 0) {  // nothing left to read
     in_at_ = kUnknown;
@@ -300,7 +345,7 @@ char FileStore::byte_before(std::uint64_t pos) {
   seek(pos - 1);
   const int c = in_.get();
   in_at_ = kUnknown;
-  if (c == std::char_traits<char>::eof()) fail(IoError::read_failed);
+  if (c == std::char_traits<char>::eof()) fail();
   return static_cast<char>(c);
 }
 
@@ -310,7 +355,7 @@ void FileStore::copy_prefix(std::uint64_t size) {
   while (size > 0) {
     const auto n = static_cast<std::streamsize>(std::min<std::uint64_t>(size, buffer.size()));
     in_.read(buffer.data(), n);
-    if (in_.gcount() != n) fail(IoError::read_failed);
+    if (in_.gcount() != n) fail();
     put(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     size -= static_cast<std::uint64_t>(n);
   }
@@ -319,8 +364,7 @@ void FileStore::copy_prefix(std::uint64_t size) {
 
 void FileStore::put(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (out_ == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size())
-    fail(IoError::write_failed);
+  if (out_ == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out_) != bytes.size()) fail();
   out_end_ += bytes.size();
 }
 
@@ -331,16 +375,16 @@ std::uint64_t FileStore::cut_at(std::uint64_t pos) {
   if (temp_.empty()) {
     // First write of this open: the pending contents start as the file's records before
     // the position. A file the user protected is not replaced.
-    if (!writable_) fail(IoError::cannot_open);
-    if (!start_temp()) fail(IoError::write_failed);
+    if (!writable_) fail();
+    if (!start_temp()) fail();
     copy_prefix(pos);
   } else {
     in_.close();
     std::error_code ec;
     fs::resize_file(temp_, pos, ec);
-    if (ec) fail(IoError::write_failed);
+    if (ec) fail();
     out_ = std::fopen(temp_.c_str(), "ab");
-    if (out_ == nullptr) fail(IoError::write_failed);
+    if (out_ == nullptr) fail();
     out_end_ = pos;
   }
   in_.close();
@@ -355,7 +399,7 @@ void FileStore::append(std::string_view record) {
 }
 
 // Flushes the temporary to the disk and renames it over the file, so that the file is
-// replaced whole or not at all.
+// replaced whole or not at all; when it is not, the file stays as it was before the open.
 void FileStore::commit() {
   in_.close();
   if (temp_.empty()) return;  // only read: the file is as it was
@@ -372,22 +416,23 @@ void FileStore::commit() {
     }
   }
   if (!synced) {
-    discard();
-    fail(IoError::write_failed);
+    abandon();
+    fail();
   }
   std::error_code ec;
   const fs::file_status old = fs::status(target_, ec);
   if (fs::is_regular_file(old)) fs::permissions(temp_, old.permissions(), ec);
   if (!temp_is_ours()) {
     temp_.clear();  // not ours to remove
-    fail(IoError::write_failed);
+    fail();
   }
   fs::rename(temp_, target_, ec);
   if (ec) {
-    discard();
-    fail(IoError::write_failed);
+    abandon();
+    fail();
   }
   temp_.clear();
+  created_.reset();
 }
 
 void FileStore::discard() noexcept {
@@ -397,6 +442,11 @@ void FileStore::discard() noexcept {
     if (temp_is_ours()) ::unlink(temp_.c_str());
     temp_.clear();
   }
+}
+
+void FileStore::abandon() noexcept {
+  discard();
+  remove_created();
 }
 
 }  // namespace
@@ -449,22 +499,26 @@ struct Unit::Impl {
     if (!store) throw IoFailure(IoError::unit_not_open, operation, number, where);
     try {
       return f(*this);
-    } catch (const StoreFault& fault) {
-      throw IoFailure(fault.error, operation, number, where);
+    } catch (const StoreFault&) {
+      throw IoFailure(error_of(operation), operation, number, where);
     }
   }
 };
 
 Unit::Unit(std::int32_t number, std::filesystem::path path, OpenStatus status,
            std::source_location where)
-    : number_(number), path_(std::move(path)), impl_(std::make_unique<Impl>()) {
+    : number_(number), path_(std::move(path)), status_(status), impl_(std::make_unique<Impl>()) {
   if (status == OpenStatus::scratch) {
     path_.clear();
     impl_->store = std::make_unique<MemoryStore>();
     return;
   }
-  impl_->store = FileStore::open(path_, status);
-  if (!impl_->store) throw IoFailure(IoError::cannot_open, "OPEN", number_, where);
+  try {
+    impl_->store = FileStore::open(path_, status);
+  } catch (const StoreFault&) {
+    throw IoFailure(IoError::cannot_open, "OPEN", number_, where);
+  }
+  if (!impl_->store) throw OpenRefused(IoError::cannot_open, "OPEN", number_, where);
 }
 
 Unit::~Unit() = default;
@@ -513,13 +567,18 @@ void Unit::close(std::source_location where) {
   const std::unique_ptr<Store> store = std::move(impl_->store);
   try {
     store->commit();
-  } catch (const StoreFault& fault) {
-    throw IoFailure(fault.error, "CLOSE", number_, where);
+  } catch (const StoreFault&) {
+    throw IoFailure(error_of("CLOSE"), "CLOSE", number_, where);
   }
 }
 
 void Unit::discard() noexcept {
   if (impl_->store) impl_->store->discard();
+  impl_->store.reset();
+}
+
+void Unit::abandon() noexcept {
+  if (impl_->store) impl_->store->abandon();
   impl_->store.reset();
 }
 
@@ -531,32 +590,55 @@ bool UnitTable::open(std::int32_t number, const std::string& name, OpenStatus st
                      std::source_location where) {
   close(number, where);
   const fs::path path = status == OpenStatus::scratch ? fs::path{} : directory_ / name;
+  std::unique_ptr<Unit> unit;
   try {
-    units_.emplace(number, std::make_unique<Unit>(number, path, status, where));
-  } catch (const IoFailure& failure) {
-    if (failure.error() == IoError::cannot_open) return false;
-    throw;
+    unit = std::make_unique<Unit>(number, path, status, where);
+  } catch (const OpenRefused&) {
+    return false;
   }
+  units_.emplace(number, std::move(unit));
   return true;
 }
 
 bool UnitTable::is_open(std::int32_t number) const { return units_.contains(number); }
 
+namespace {
+
+bool is_output(const Unit& unit) {
+  return unit.status() == OpenStatus::new_file || unit.status() == OpenStatus::overwrite;
+}
+
+}  // namespace
+
+std::string UnitTable::name_of(const Unit& unit) const {
+  return unit.path().lexically_relative(directory_).string();
+}
+
+void UnitTable::close_unit(std::unique_ptr<Unit> unit, const std::source_location& where) {
+  try {
+    unit->close(where);
+  } catch (const IoFailure&) {
+    // The file stays as it was before its open; abandon_all() names it.
+    if (is_output(*unit)) not_replaced_[unit->number()] = name_of(*unit);
+    throw;
+  }
+}
+
 void UnitTable::close(std::int32_t number, std::source_location where) {
   const auto it = units_.find(number);
   if (it == units_.end()) return;
-  const std::unique_ptr<Unit> unit = std::move(it->second);
+  std::unique_ptr<Unit> unit = std::move(it->second);
   units_.erase(it);
-  unit->close(where);
+  close_unit(std::move(unit), where);
 }
 
 void UnitTable::close_all(std::source_location where) {
   std::exception_ptr first;
   while (!units_.empty()) {
-    const std::unique_ptr<Unit> unit = std::move(units_.begin()->second);
+    std::unique_ptr<Unit> unit = std::move(units_.begin()->second);
     units_.erase(units_.begin());
     try {
-      unit->close(where);
+      close_unit(std::move(unit), where);
     } catch (...) {
       if (!first) first = std::current_exception();
     }
@@ -567,6 +649,19 @@ void UnitTable::close_all(std::source_location where) {
 void UnitTable::discard(std::int32_t number) { units_.erase(number); }
 
 void UnitTable::discard_all() { units_.clear(); }
+
+std::vector<std::string> UnitTable::abandon_all() {
+  std::map<std::int32_t, std::string> left = std::move(not_replaced_);
+  not_replaced_.clear();
+  for (auto& [number, unit] : units_) {
+    if (is_output(*unit)) left[number] = name_of(*unit);
+    unit->abandon();
+  }
+  units_.clear();
+  std::vector<std::string> names;
+  for (auto& [number, name] : left) names.push_back(std::move(name));
+  return names;
+}
 
 Unit& UnitTable::find_open(std::int32_t number, std::string_view operation,
                            const std::source_location& where) {

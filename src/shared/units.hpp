@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "iofail.hpp"
 #include "layout.hpp"
 
 namespace talwen {
@@ -43,13 +44,16 @@ class Unit {
 
   std::int32_t number() const { return number_; }
   const std::filesystem::path& path() const { return path_; }
+  OpenStatus status() const { return status_; }
   bool is_open() const;
   // False when the file may not be written (the user made it read-only): a write fails
-  // with cannot_open and the file stays as it is.
+  // (write_failed) and the file stays as it is.
   bool writable() const;
 
-  // The operations below throw IoFailure on a failure of the file system (and
-  // unit_not_open after close); `where` names the caller in the message.
+  // The operations below throw IoFailure on a failure of the file system, with the error
+  // number of the operation (read_failed for READ, BACKSPACE and REWIND, write_failed for
+  // WRITE and CLOSE), and unit_not_open after close; `where` names the caller in the
+  // message.
 
   // Reads the next record (without its line end; a lone LF or a last line without an end
   // also counts as a record end).
@@ -64,12 +68,25 @@ class Unit {
   void close(std::source_location where = std::source_location::current());
   // Drops the pending writes and the temporary; the file stays as it was.
   void discard() noexcept;
+  // As discard(), and a file that this open created (status new_file) is removed again:
+  // the file is then as it was before the open, also when it did not exist.
+  void abandon() noexcept;
 
  private:
   struct Impl;
   std::int32_t number_;
   std::filesystem::path path_;
+  OpenStatus status_;
   std::unique_ptr<Impl> impl_;
+};
+
+// Thrown by Unit's constructor when the file may not be opened as asked: an old file that
+// is missing, a new file that exists (or cannot be created), a file that may not be
+// replaced. UnitTable::open returns false for it. Any other failure of an open (a file
+// that was created and then could not be opened) is an IoFailure of its own.
+class OpenRefused : public IoFailure {
+ public:
+  using IoFailure::IoFailure;
 };
 
 // Thrown when a value cannot stand in its record as digits: an infinity or a NaN (a
@@ -120,6 +137,11 @@ class UnitTable {
   // every unit still open, so a run that ends by an exception changes no file.
   void discard(std::int32_t number);
   void discard_all();
+  // Ends the run's units after an input or output failure: every open unit is abandoned
+  // (Unit::abandon), so no file is replaced by contents that were not finished. Returns the
+  // names of the output files (opened new or to be overwritten) that are left as they were
+  // before their open, by unit number: those abandoned now, and those whose close failed.
+  std::vector<std::string> abandon_all();
 
   // The open unit (IoFailure(unit_not_open) with the operation "ACCESS" when it is not).
   Unit& unit(std::int32_t number, std::source_location where = std::source_location::current());
@@ -154,9 +176,12 @@ class UnitTable {
  private:
   Unit& find_open(std::int32_t number, std::string_view operation,
                   const std::source_location& where);
+  std::string name_of(const Unit& unit) const;
+  void close_unit(std::unique_ptr<Unit> unit, const std::source_location& where);
 
   std::filesystem::path directory_;
   std::map<std::int32_t, std::unique_ptr<Unit>> units_;
+  std::map<std::int32_t, std::string> not_replaced_;  // outputs whose close failed, by number
   Records scratch_records_;  // reused by write(layout) so a card loop does not allocate
 };
 
