@@ -656,9 +656,9 @@ TEST(FailingReadsAndWrites, EndWithTheFailureMessageAndStatusTwo) {
        "'DEMO','DEMO','Y'",
        {{"DEMO.INT", kFailing}},
        "",
-       failure("GLOBAL", 6, "READ", 7),
+       failure("GLOBAL", 6, "READ", 7) + "Files left as they were: \"DEMO.DAT\", \"DEMO.PRN\".\n",
        "",
-       {{"DEMO.INT", kFailing}, {"DEMO.DAT", kAnything}, {"DEMO.PRN", kAnything}}},
+       {{"DEMO.INT", kFailing}}},
       {"RENVEX, old file read",
        RENVEX_EXE,
        "",
@@ -696,6 +696,188 @@ TEST(FailingReadsAndWrites, EndWithTheFailureMessageAndStatusTwo) {
     }
     EXPECT_EQ(talwen::testing::without_line_numbers(talwen::testing::read_file(streams / "err")),
               c.err);
+    check_files(work.path(), c.after);
+  }
+}
+
+// ---- System calls that fail ----------------------------------------------------------
+// The programs run under strace, which makes one chosen system call fail as a full disk or
+// a device error would: the nth call of its kind on a given file, found in a first run that
+// only traces. A run that ends with the input/output failure puts no output in place that
+// it had not finished: every former file is there byte for byte, a file that did not exist
+// is not created, no temporary stays, and a line after the message names the outputs left
+// as they were.
+
+// True when strace is installed and may trace a program here.
+bool strace_works() {
+  static const bool works = exit_status("strace -f -o /dev/null true >/dev/null 2>&1") == 0;
+  return works;
+}
+
+// The position among the traced calls `call` of the `nth` one whose line holds `match`;
+// 0 when there is none.
+int call_number(const fs::path& log, const std::string& call, const std::string& match, int nth) {
+  std::ifstream in(log);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find(" " + call + "(") == std::string::npos) continue;
+    ++number;
+    if (line.find(match) != std::string::npos && --nth == 0) return number;
+  }
+  return 0;
+}
+
+TEST(FailingSystemCalls, LeaveEveryOutputTheRunHadNotFinishedAsItWas) {
+  if (!strace_works()) GTEST_SKIP() << "strace cannot trace programs here";
+  const std::string approved = TALWEN_SOURCE_DIR "/tests/e2e/generate-english-batch/";
+  const std::string demo = talwen::testing::read_file(approved + "input/DEMO.INT");
+  const std::string demo_dat = talwen::testing::read_file(approved + "expect/DEMO.DAT");
+  const std::string demo_qdx = talwen::testing::read_file(
+      TALWEN_SOURCE_DIR "/tests/e2e/qdx-generate-english-by-subbasin/input/DEMO.QDX");
+  const std::string former_dat = "FORMER DATA FILE\r\n";
+  const std::string former_prn = "FORMER SUMMARY\r\n";
+  const std::map<std::string, std::string> former = {
+      {"DEMO.INT", demo}, {"DEMO.DAT", former_dat}, {"DEMO.PRN", former_prn}};
+  const std::map<std::string, std::string> former_qdx = {
+      {"DEMO.QDX", demo_qdx}, {"DEMO.DAT", former_dat}, {"DEMO.PRN", former_prn}};
+  const std::string both_left = "Files left as they were: \"DEMO.DAT\", \"DEMO.PRN\".\n";
+  // TALWEN's menu choice 2 on DEMO with both outputs; each existing output is overwritten.
+  const std::string generate = "0\n\nFK0\n2\nFK0\nDEMO\nY\nY\nY\nN\nE\n\n\nFK0\n4\nFK0\n\n";
+  // QDX's menu choice 2 on DEMO, the storm centred at subbasin A2.
+  const std::string centred =
+      "0\n\nFK0\n2\nFK0\nDEMO\nY\nY\nN\nN\n\n\nFK0\nA2\n\n\n45.\n2.\nFK0\n3\nFK0\n\n";
+  // A new project NEWP of two subbasins, ended after the second.
+  const std::string build =
+      "0\n\nFK0\n1\nFK0\n1\nNULL\nE\nFK0\nNEWP\nT1\nT2\nT3\n2\n100\n6\nF\nA\n640.\n3\nN\n"
+      "FK0\nS1\n1\n0\n.50\n20\n.30\n320.\n1\nFIRST\nFK0\nS2\n1\n0\n.50\n20\n.30\n320.\n4\nSECOND\n"
+      "FK0\n4\nFK0\n\n";
+  struct Case {
+    const char* what;
+    const char* program;
+    std::string arg;
+    std::string in;  // the replies on the console
+    std::map<std::string, std::string> before;
+    std::string call, error, match;  // the failing call: its kind, error and file
+    int nth;
+    std::string ending;  // the end of the console output, line numbers made "N"
+    std::map<std::string, std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"TALWEN batch, first write of the data file", TALWEN_EXE, "'DEMO','DEMO','Y'", "", former,
+       "write", "ENOSPC", "/.DEMO.DAT.tmp>", 1, ": ERROR 4, WRITE ON UNIT 6.\n" + both_left,
+       former},
+      {"TALWEN batch, second write of the data file", TALWEN_EXE, "'DEMO','DEMO','Y'", "", former,
+       "write", "ENOSPC", "/.DEMO.DAT.tmp>", 2, ": ERROR 4, WRITE ON UNIT 6.\n" + both_left,
+       former},
+      {"TALWEN batch, first write of the summary report",
+       TALWEN_EXE,
+       "'DEMO','DEMO','Y'",
+       "",
+       former,
+       "write",
+       "ENOSPC",
+       "/.DEMO.PRN.tmp>",
+       1,
+       ": ERROR 4, CLOSE ON UNIT 8.\nFiles left as they were: \"DEMO.PRN\".\n",
+       {{"DEMO.INT", demo}, {"DEMO.DAT", demo_dat}, {"DEMO.PRN", former_prn}}},
+      {"TALWEN batch, no former outputs",
+       TALWEN_EXE,
+       "'DEMO','DEMO','Y'",
+       "",
+       {{"DEMO.INT", demo}},
+       "write",
+       "ENOSPC",
+       "/.DEMO.DAT.tmp>",
+       1,
+       ": ERROR 4, WRITE ON UNIT 6.\n" + both_left,
+       {{"DEMO.INT", demo}}},
+      {"TALWEN interactive generation", TALWEN_EXE, "", generate, former, "write", "ENOSPC",
+       "/.DEMO.DAT.tmp>", 1, ": ERROR 4, WRITE ON UNIT 6.\n" + both_left, former},
+      {"TALWEN interactive generation, console input ends at the second output's question",
+       TALWEN_EXE, "", generate.substr(0, generate.find("E\n\n") + 3), former, "", "", "", 0,
+       ": ERROR 1, READ ON UNIT 5.\nFiles left as they were: \"DEMO.PRN\".\n", former},
+      {"QDX generation", QDX_EXE, "", centred, former_qdx, "write", "ENOSPC", "/.DEMO.DAT.tmp>", 1,
+       ": ERROR 4, WRITE ON UNIT 6.\n" + both_left, former_qdx},
+      // A new file that the program has just created and cannot open is no file that
+      // existed before: the failure, and the file is gone.
+      {"TALWEN new project, the open after the creation",
+       TALWEN_EXE,
+       "",
+       build,
+       {},
+       "openat",
+       "EIO",
+       "\"./NEWP.INT\", O_RDONLY",
+       1,
+       ": ERROR 3, OPEN ON UNIT 7.\n",
+       {}},
+      {"QDX working file, the open after the creation",
+       QDX_EXE,
+       "",
+       "0\n\nFK0\n1\nFK0\nDEMO\nFK0\n3\nFK0\n\n",
+       {{"DEMO.INT", demo}},
+       "openat",
+       "EIO",
+       "\"./DEMO.QDX\", O_RDONLY",
+       1,
+       ": ERROR 3, OPEN ON UNIT 7.\n",
+       {{"DEMO.INT", demo}}},
+      // The error number is the one of the operation that failed: a seek that a write needs
+      // fails the write; a flush that a read needs fails the read. The project keeps its
+      // last completed operation.
+      {"TALWEN building, a seek inside a write",
+       TALWEN_EXE,
+       "",
+       build,
+       {},
+       "lseek",
+       "EIO",
+       "/NEWP.INT>",
+       2,
+       ": ERROR 4, WRITE ON UNIT 7.\n",
+       {{"NEWP.INT", kAnything}}},
+      {"TALWEN building, a close inside a read",
+       TALWEN_EXE,
+       "",
+       build,
+       {},
+       "close",
+       "EIO",
+       "/.NEWP.INT.tmp>",
+       2,
+       ": ERROR 6, READ ON UNIT 7.\n",
+       {{"NEWP.INT", kAnything}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    talwen::testing::TempDir work;
+    talwen::testing::TempDir streams;
+    const std::string in = (streams / "in").string();
+    const std::string out = (streams / "out").string();
+    const std::string log = (streams / "log").string();
+    talwen::testing::write_file(in, c.in);
+    const auto command = [&](const std::string& tracer) {
+      std::string text = "cd " + shell_quote(work.path().string()) +
+                         " && SOURCE_DATE_EPOCH=1703164020 " + tracer + c.program;
+      if (!c.arg.empty()) text += " " + shell_quote(c.arg);
+      return text + " <" + shell_quote(in) + " >" + shell_quote(out) + " 2>&1";
+    };
+    std::string tracer;
+    if (!c.call.empty()) {
+      lay_files(work.path(), c.before);
+      exit_status(command("strace -f -y -o " + shell_quote(log) + " -e trace=" + c.call + " "));
+      const int when = call_number(log, c.call, c.match, c.nth);
+      ASSERT_GT(when, 0) << "no such call: " << talwen::testing::read_file(log);
+      fs::remove_all(work.path());
+      fs::create_directories(work.path());
+      tracer = "strace -f -o /dev/null -e trace=" + c.call + " -e inject=" + c.call +
+               ":error=" + c.error + ":when=" + std::to_string(when) + " ";
+    }
+    lay_files(work.path(), c.before);
+    EXPECT_EQ(exit_status(command(tracer)), 2);
+    const std::string shown =
+        talwen::testing::without_line_numbers(talwen::testing::read_file(out));
+    EXPECT_TRUE(shown.ends_with(c.ending)) << shown;
     check_files(work.path(), c.after);
   }
 }

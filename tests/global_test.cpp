@@ -1213,6 +1213,24 @@ TEST(GlobalGeneration, EndChecksAsCommentBlocksAndTheErrorsWindow) {
   EXPECT_TRUE(ends_with(d.output(), errors_window())) << d.output();
 }
 
+// The outputs are finished once the end checks are written: a console that ends at the
+// errors window does not take them back.
+TEST(GlobalGeneration, OutputsFinishedBeforeTheErrorsWindowAreKeptWhenTheConsoleEnds) {
+  const std::string g = g_record(100, 6, 3, 2.000, "SM", "FT", 1);
+  TempDir dir;
+  write_file(dir / "DEMO.INT", finished(g));
+  std::istringstream in("0\n\nFK0\n2\n" + replies({"FK0", "DEMO", "Y", "Y", "Y", "N", "E"}));
+  std::ostringstream out;
+  EXPECT_EQ(run_talwen({}, in, out, dir.path(), 1703164020), 2);
+  EXPECT_TRUE(ends_with(testing::without_line_numbers(out.str()),
+                        "PRESS RETURN TO PROCEED.\n"
+                        "INPUT/OUTPUT FAILURE IN GLOBAL AT LINE N: ERROR 1, READ ON UNIT 5.\n"))
+      << out.str();
+  EXPECT_TRUE(ends_with(read_file(dir / "DEMO.DAT"),
+                        crlf({"*  TOTAL AREA =                    2.000", "* "})));
+  EXPECT_TRUE(starts_with(read_file(dir / "DEMO.PRN"), std::string(57, ' ') + "VARNOCK"));
+}
+
 // The end-check blocks are comments: a number too wide for its field takes fewer decimals in
 // the same columns, then a whole number, then the columns it needs.
 TEST(GlobalGeneration, EndCheckBlocksWidenANumberTooWideForItsField) {

@@ -119,9 +119,26 @@ void CONTROL(Talwen& run, const std::vector<std::string>& args) {
   closing_screen(run);
 }
 
+namespace {
+
+// The console record that names the output files an input or output failure left as they
+// were; empty when there are none.
+std::string left_as_they_were(const std::vector<std::string>& names) {
+  static const Layout kLeft(R"((" Files left as they were: ",A,"."))");
+  if (names.empty()) return {};
+  std::string list;
+  for (const std::string& name : names) {
+    if (!list.empty()) list += ", ";
+    list += "\"" + printable(name) + "\"";
+  }
+  return format(kLeft, {std::string_view(list)}).lines.front();
+}
+
+}  // namespace
+
 int run_program(RunContext& run, const std::function<void()>& program, std::ostream& err) {
   std::string failure;             // the input/output failure that ended the run
-  std::vector<std::string> notes;  // or the console records of a stop
+  std::vector<std::string> notes;  // the console records after it, or those of a stop
   int status = 0;
   try {
     program();
@@ -135,13 +152,23 @@ int run_program(RunContext& run, const std::function<void()>& program, std::ostr
     notes.push_back(std::string(" ") + stop.what());
     status = stop.status();
   }
-  // The intermediate file stays as it was at its last checkpoint, so a project being built
-  // can be resumed; the other outputs keep what was written. A unit that fails to close now
-  // must not stop the run from ending with its message and status.
-  run.units.discard(7);
-  try {
-    run.units.close_all();
-  } catch (const IoFailure&) {
+  if (status == 2) {
+    // No file that the run had not finished is replaced: the outputs being written keep
+    // their former contents (a file the run created is removed again), and the
+    // intermediate file stays at its last checkpoint, so a project being built can be
+    // resumed. A line names the outputs left as they were.
+    if (const std::string left = left_as_they_were(run.units.abandon_all()); !left.empty()) {
+      notes.push_back(left);
+    }
+  } else {
+    // A stop keeps what was written, except on the intermediate file, which stays at its
+    // last checkpoint. A unit that fails to close now must not stop the run from ending
+    // with its message and status.
+    run.units.discard(7);
+    try {
+      run.units.close_all();
+    } catch (const IoFailure&) {
+    }
   }
   // A console that cannot be written is a failure of its own: its message goes to standard
   // error.

@@ -535,6 +535,10 @@ void finish_generation(Talwen& run, std::int32_t IBATCH) {
     block(run, kAreaBlock, {run.STORM.SUMA, run.STORM.TOTA});
     G.IWARN = 1;
   }
+  // The outputs are finished: they are put in place before the window, so that an end of
+  // the console there cannot take them back.
+  run.units.close(kDataFile);
+  run.units.close(kSummaryFile);
   errors_window(run, IBATCH);
 }
 
