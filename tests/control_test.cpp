@@ -47,6 +47,8 @@ struct StreamCase {
   std::string expected;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
 class ControlStream : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(ControlStream, SendsExactlyTheseBytes) {

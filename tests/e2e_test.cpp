@@ -664,7 +664,7 @@ TEST(FailingReadsAndWrites, EndWithTheFailureMessageAndStatusTwo) {
        "",
        {{"OLD.INT", kFailing}},
        "OLD.INT\nNEW.INT\n",
-       kNamePrompts + failure("RENVEX", 6, "READ", 5) + kIncompleteNotice,
+       kNamePrompts + failure("RENVEX", 6, "READ", 10) + kIncompleteNotice,
        "",
        {{"OLD.INT", kFailing}, {"NEW.INT", ""}}},
   };

@@ -409,6 +409,8 @@ struct UnitCase {
   float TOTA;
 };
 
+void PrintTo(const UnitCase& c, std::ostream* os) { *os << c.name; }
+
 class GlobalUnits : public ::testing::TestWithParam<UnitCase> {};
 
 TEST_P(GlobalUnits, LettersChooseTheLabelsAndTheAreaInSquareMiles) {
@@ -443,6 +445,8 @@ struct LengthCase {
   bool warns;
   bool refused;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 
 class GlobalStormLength : public ::testing::TestWithParam<LengthCase> {};
 
@@ -628,6 +632,8 @@ struct StateCase {
   std::string record;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
+
 class GlobalUnusableState : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(GlobalUnusableState, IsReportedAndTheFileLeftUnchanged) {
@@ -783,6 +789,8 @@ struct AreaCase {
   double SUMA;
   bool reported;
 };
+
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
 
 class GlobalAreaCheck : public ::testing::TestWithParam<AreaCase> {};
 
@@ -967,6 +975,8 @@ struct CutCase {
   std::string tail;               // how the console output ends (not checked when empty)
 };
 
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+
 class GlobalCutShort : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(GlobalCutShort, KeepsEveryFinishedOperation) {
@@ -1035,6 +1045,8 @@ struct LeaveCase {
   std::vector<std::string> kept;  // the records after the header
   std::string last;               // the station shown at the resume
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
 
 class GlobalLeaving : public ::testing::TestWithParam<LeaveCase> {};
 
@@ -1156,6 +1168,8 @@ struct SwitchCase {
   std::int32_t IOUT;
   bool data, summary;
 };
+
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class GlobalSwitches : public ::testing::TestWithParam<SwitchCase> {};
 
@@ -1378,6 +1392,8 @@ struct FatalCase {
   std::string block;   // data file of a batch run
 };
 
+void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.name; }
+
 std::vector<FatalCase> fatal_cases() {
   const std::string no_kk = join({title("T"), kIT, kIO, kIN5, kG1});
   std::vector<std::string> many = {kIT, kG1};
@@ -1449,6 +1465,8 @@ struct IncompatibleCase {
   std::string g;
 };
 
+void PrintTo(const IncompatibleCase& c, std::ostream* os) { *os << c.name; }
+
 class GlobalIncompatible : public ::testing::TestWithParam<IncompatibleCase> {};
 
 TEST_P(GlobalIncompatible, InteractiveWindowNamesTheConverter) {
@@ -1496,6 +1514,8 @@ struct VersionCase {
   std::string g;
   std::string digit;  // as the window and the block name it
 };
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class GlobalVersion : public ::testing::TestWithParam<VersionCase> {};
 
@@ -1826,6 +1846,8 @@ struct DateCase {
   std::vector<std::string> blocks;  // before the header cards
   std::string it_card;              // the "IT" card written, without its blank fill
 };
+
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.name; }
 
 class GlobalStartDate : public ::testing::TestWithParam<DateCase> {};
 

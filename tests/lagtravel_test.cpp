@@ -164,6 +164,8 @@ struct Refusal {
   std::vector<std::string_view> lines;  // the window's lines
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class TravelEntryRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(TravelEntryRefusal, WindowThenTheSamePageAgain) {
@@ -469,6 +471,8 @@ struct Bypass {
   std::vector<std::string> block;  // records of the data file
   float minutes;                   // the lag that remains
 };
+
+void PrintTo(const Bypass& c, std::ostream* os) { *os << c.name; }
 
 class TravelComputeBypass : public ::testing::TestWithParam<Bypass> {};
 

@@ -67,6 +67,8 @@ struct ListCase {
   std::string METOUT;
 };
 
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
 class BatchList : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(BatchList, ReadsTheItemsAndKeepsTheDefaultsOfEmptyOnes) {
@@ -134,6 +136,8 @@ struct BadCase {
   std::vector<std::string> records;
   ReadStatus status;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadList : public ::testing::TestWithParam<BadCase> {};
 

@@ -48,6 +48,8 @@ struct ReductionCase {
   float long_factor;   // 10 days
 };
 
+void PrintTo(const ReductionCase& c, std::ostream* os) { *os << c.name; }
+
 class Reduction : public ::testing::TestWithParam<ReductionCase> {};
 
 TEST_P(Reduction, ReducesByTheEllipseThroughThePoint) {
@@ -116,6 +118,8 @@ struct PlacementCase {
   std::int32_t ITP;
   std::int32_t ISHIFT;
 };
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -237,6 +241,8 @@ struct CopyCase {
   std::vector<std::string> output;  // the working file's records (cards padded to 80)
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class Copy : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(Copy, WritesTheWorkingFile) {
@@ -344,6 +350,8 @@ struct MenuCase {
   std::string expected;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
 std::string opening() { return cmd("LIBRARY,QDX.LBR,RC") + "\n" + cmd("USE,BANNER1.SCR") + "\n"; }
 std::string menu_choice() {
   return cmd("USE,CONTROL.SCR") + "\n" + cmd("SCREEN,*") + "\n" + cmd("RECOVER,OP") + "\n";
@@ -450,6 +458,8 @@ struct LocationCase {
   int windows;          // insufficient-data windows shown
   std::string card;     // the storm-centre comment card
 };
+
+void PrintTo(const LocationCase& c, std::ostream* os) { *os << c.name; }
 
 class Location : public ::testing::TestWithParam<LocationCase> {};
 

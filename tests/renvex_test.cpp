@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -453,7 +454,7 @@ TEST(RenvexDialogue, FileNames) {
        kOneCard,
        "OLD.INT\nNEW.INT\n\n",
        prompts + exists_question("NEW.INT       ") +
-           "INPUT/OUTPUT FAILURE IN RENVEX AT LINE N: ERROR 3, OPEN ON UNIT 6.\n",
+           "INPUT/OUTPUT FAILURE IN RENVEX AT LINE N: ERROR 3, OPEN ON UNIT 11.\n",
        kIoFailed,
        {}},
       {"a missing old file ends the run before the new name is asked",
@@ -461,10 +462,39 @@ TEST(RenvexDialogue, FileNames) {
        kOneCard,
        "MISSING.INT\nNEW.INT\n",
        std::string(kOldPrompt) +
-           "INPUT/OUTPUT FAILURE IN RENVEX AT LINE N: ERROR 3, OPEN ON UNIT 5.\n",
+           "INPUT/OUTPUT FAILURE IN RENVEX AT LINE N: ERROR 3, OPEN ON UNIT 10.\n",
        kIoFailed,
        {{"NEW.INT", "<missing>"}}},
   });
+}
+
+// The same failure, a read that the system fails, on the console and on the old file: the
+// message tells them apart by the unit, 5 for the console and 10 for the old file.
+TEST(RenvexDialogue, AFailedReadNamesTheConsoleOrTheOldFile) {
+  const std::string failure = "INPUT/OUTPUT FAILURE IN RENVEX AT LINE N: ERROR 6, READ ON UNIT ";
+  {
+    SCOPED_TRACE("console input that is a folder");
+    TempDir dir;
+    write_file(dir / "OLD.INT", kOneCard);
+    std::ifstream folder(dir.path());
+    ASSERT_TRUE(folder.is_open());
+    std::ostringstream out;
+    EXPECT_EQ(run_renvex(folder, out, dir.path()), kIoFailed);
+    EXPECT_EQ(without_line_numbers(out.str()), std::string(kOldPrompt) + failure + "5.\n");
+  }
+  const std::filesystem::path failing = testing::file_that_fails_to_read();
+  if (failing.empty()) GTEST_SKIP() << "no file whose reads fail on this system";
+  {
+    SCOPED_TRACE("old file whose reads fail");
+    TempDir dir;
+    std::filesystem::create_symlink(failing, dir / "OLD.INT");
+    std::istringstream in("OLD.INT\nNEW.INT\n");
+    std::ostringstream out;
+    EXPECT_EQ(run_renvex(in, out, dir.path()), kIoFailed);
+    EXPECT_EQ(without_line_numbers(out.str()), std::string(kOldPrompt) + std::string(kNewPrompt) +
+                                                   failure + "10.\n" + std::string(kIncomplete));
+    EXPECT_EQ(read_file(dir / "NEW.INT"), "");
+  }
 }
 
 // An end of console input at any question ends the run with the input/output failure;

@@ -23,6 +23,11 @@ struct OverlandCase {
   bool converged;
 };
 
+// A case reads as its inputs: land use, slope and recurrence interval.
+void PrintTo(const OverlandCase& c, std::ostream* os) {
+  *os << "LU \"" << c.LU << "\", SO " << c.SO << ", IRI " << c.IRI;
+}
+
 class Overland : public ::testing::TestWithParam<OverlandCase> {};
 
 TEST_P(Overland, TimeAndIterations) {
@@ -72,6 +77,8 @@ struct ReachCase {
   std::int32_t iterations;
   bool converged;
 };
+
+void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 
 class Reach : public ::testing::TestWithParam<ReachCase> {};
 

@@ -1,6 +1,6 @@
 // RENVEX: the converter's file dialogue and card loop, and the conversions of the "*G",
 // "*S", "*LN", "*LC", "*I" and "*RS" records from their earlier layouts; every other card
-// is copied. Old file on unit 5, new file on unit 6.
+// is copied. Old file on unit 10, new file on unit 11.
 #include "renvex.hpp"
 
 #include <array>
@@ -24,8 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int32_t kOldUnit = 5;
-constexpr std::int32_t kNewUnit = 6;
+// Units that no other file of the system uses, so that a failure message tells the old file
+// from the console, which is unit 5 in every message.
+constexpr std::int32_t kOldUnit = 10;
+constexpr std::int32_t kNewUnit = 11;
 constexpr std::size_t kNameLength = 14;
 constexpr std::size_t kRestLength = 77;
 // Soil groups of an "*I" record: 1 B, 2 C, 3 D.
@@ -92,7 +94,7 @@ bool names_old_file(const Renvex& run, std::string_view name) {
   return fs::equivalent(run.units.directory() / typed, run.units.directory() / old, ec);
 }
 
-// Opens the old file on unit 5 and the new one on unit 6. A new name that exists is asked
+// Opens the old file on unit 10 and the new one on unit 11. A new name that exists is asked
 // again for as long as the answers name existing files; an empty answer overwrites the name
 // last shown. The old file's own name is never taken as the new one: writing it would
 // replace the only copy of the project while it is being read.
