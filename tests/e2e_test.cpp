@@ -857,8 +857,10 @@ TEST(FailingSystemCalls, LeaveEveryOutputTheRunHadNotFinishedAsItWas) {
     const std::string log = (streams / "log").string();
     talwen::testing::write_file(in, c.in);
     const auto command = [&](const std::string& tracer) {
+      // The leak checker of a sanitized build cannot run under a tracer.
       std::string text = "cd " + shell_quote(work.path().string()) +
-                         " && SOURCE_DATE_EPOCH=1703164020 " + tracer + c.program;
+                         " && SOURCE_DATE_EPOCH=1703164020 ASAN_OPTIONS=detect_leaks=0 " + tracer +
+                         c.program;
       if (!c.arg.empty()) text += " " + shell_quote(c.arg);
       return text + " <" + shell_quote(in) + " >" + shell_quote(out) + " 2>&1";
     };
