@@ -25,7 +25,8 @@ ReadStatus read_whole(const Layout& layout, std::string_view text, T& out, Targe
 }
 
 // One record (or the records of a table card) as its writer writes it, and whether every
-// number stands in its field as a number.
+// number stands in its field as a number. Whatever the editing made of a field, a value
+// that is not finite never fits: it is checked on the values themselves.
 struct Composed {
   std::vector<std::string> lines;
   bool fits = true;
@@ -34,7 +35,7 @@ struct Composed {
 Composed compose(const Layout& layout, std::span<const Value> values,
                  Editing editing = Editing::plain) {
   Records r = format(layout, values, editing);
-  return {std::move(r.lines), !r.overflow};
+  return {std::move(r.lines), !r.overflow && all_finite(values)};
 }
 
 Composed compose(const Layout& layout, std::initializer_list<Value> values,
@@ -46,7 +47,7 @@ Composed compose(const Layout& layout, std::initializer_list<Value> values,
 // decimals in its columns where the layout's would drop some.
 Composed compose_holding(const Layout& layout, std::span<const Value> values) {
   Composed c;
-  c.fits = format_card(layout, values, Decimals::hold, c.lines);
+  c.fits = format_card(layout, values, Decimals::hold, c.lines) && all_finite(values);
   return c;
 }
 
@@ -58,10 +59,10 @@ std::string identifier(std::string_view line) {
   return std::string(line.substr(0, std::min(n, line.size())));
 }
 
-// Every writer ends here. A record in which a number would stand as asterisks (or as Inf
-// or NaN) is never written: entry refuses such values on its forms before it writes, and a
-// value that still comes here throws ValueOutOfRange with nothing written, for the
-// caller's fatal path.
+// Every writer ends here, with a record that compose or compose_holding made. A record in
+// which a number would stand as asterisks, or that holds a value that is not finite, is
+// never written: entry refuses such values on its forms before it writes, and a value that
+// still comes here throws ValueOutOfRange with nothing written, for the caller's fatal path.
 void put(UnitTable& units, std::int32_t unit, const Composed& record, std::source_location where) {
   if (!record.fits) {
     throw ValueOutOfRange(unit, identifier(record.lines.empty() ? "" : record.lines.front()));
