@@ -1286,14 +1286,19 @@ TEST_F(IntFileTest, FullPipeCapacityNoteTakesTheColumnsItNeeds) {
       {135880.0f, 1, "*M  NOTE: FULL PIPE CAPACITY IS 135880-CMS."},
   };
   for (const Case& c : cases) {
+    EXPECT_TRUE(m_capacity_fits(c.capacity, c.METRIC)) << c.line;
     EXPECT_EQ(one_card([&](UnitTable& u) { write_m_capacity(u, 7, c.capacity, c.METRIC); }),
               c.line);
   }
   for (const float capacity :
-       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
-    EXPECT_TRUE(written([&](UnitTable& u) {
-                  EXPECT_THROW(write_m_capacity(u, 7, capacity, 0), ValueOutOfRange);
-                }).empty());
+       {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN()}) {
+    for (const std::int32_t METRIC : {0, 1}) {
+      EXPECT_FALSE(m_capacity_fits(capacity, METRIC)) << capacity << " " << METRIC;
+      EXPECT_TRUE(written([&](UnitTable& u) {
+                    EXPECT_THROW(write_m_capacity(u, 7, capacity, METRIC), ValueOutOfRange);
+                  }).empty());
+    }
   }
 }
 

@@ -531,6 +531,16 @@ INSTANTIATE_TEST_SUITE_P(
                 Replies().method("3", "F3")("FK0")("19.")("0.01")("0.03")("T")("4.")("")("4"),
                 Replies()("FK0")("18.")("0.01")("0.03")("T")("4.")("")("4"),
                 "THE REACH LENGTH OR A CHANNEL VALUE", "RD"},
+        // A Manning n that a forms manager passes below its field's last digit makes a
+        // capacity beyond the float range.
+        FitCase{"PipeCapacityOutOfRange", 0, 0,
+                Replies().method("3", "F7")("FK0")("1000.")("0.01")("1E-40")("C")("24.")("")("4"),
+                Replies()("FK0")("1000.")("0.01")("0.013")("C")("24.")("")("4"),
+                "THE FULL PIPE CAPACITY", "*M"},
+        FitCase{"PipeCapacityOutOfRangeMetric", 1, 0,
+                Replies().method("3", "F7")("FK0")("1000.")("0.01")("1E-40")("C")("0.60")("")("4"),
+                Replies()("FK0")("1000.")("0.01")("0.013")("C")("0.60")("")("4"),
+                "THE FULL PIPE CAPACITY", "*M"},
         FitCase{"EightPointStation", 0, 0,
                 Replies().method("4", "F4")("FK0")("100.")("0.01")(".05")(".03")(".05")("1000.")(
                     "")("")("")("")("")("")("")("")("")("")("")("")("")("")("")("4"),

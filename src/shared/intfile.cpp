@@ -518,13 +518,25 @@ void write_m_note(UnitTable& units, std::int32_t unit, MNote note, std::source_l
       where);
 }
 
+namespace {
+
 // A note, not a value that a reader takes: a capacity too wide for its field is written
 // as a comment is, never refused.
-void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
-                      std::source_location where) {
+Composed compose_m_capacity(float capacity, std::int32_t METRIC) {
   static const Layout cfs(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F6.1,"-CFS."))");
   static const Layout cms(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F5.2,"-CMS."))");
-  put(units, unit, compose(METRIC == 0 ? cfs : cms, {capacity}, Editing::comment), where);
+  return compose(METRIC == 0 ? cfs : cms, {capacity}, Editing::comment);
+}
+
+}  // namespace
+
+void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
+                      std::source_location where) {
+  put(units, unit, compose_m_capacity(capacity, METRIC), where);
+}
+
+bool m_capacity_fits(float capacity, std::int32_t METRIC) {
+  return compose_m_capacity(capacity, METRIC).fits;
 }
 
 namespace {
