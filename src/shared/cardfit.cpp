@@ -2,7 +2,6 @@
 // engine, parsed once, so the digits and rounding are the engine's own.
 #include "cardfit.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -115,13 +114,6 @@ bool format_card(const Layout& layout, std::span<const Value> values, Decimals r
     records.push_back(std::move(record));
   } while (next < values.size());
   return all_fit;
-}
-
-bool all_finite(std::span<const Value> values) {
-  return std::ranges::all_of(values, [](const Value& v) {
-    const float* real = std::get_if<float>(&v);
-    return real == nullptr || std::isfinite(*real);
-  });
 }
 
 void write_card(UnitTable& units, std::int32_t unit, const Layout& layout,

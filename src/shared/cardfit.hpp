@@ -29,9 +29,6 @@ enum class Decimals {
 bool format_card(const Layout& layout, std::span<const Value> values, Decimals rule,
                  std::vector<std::string>& records);
 
-// True when no real among `values` is an infinity or a NaN.
-bool all_finite(std::span<const Value> values);
-
 // The records of format_card written to `unit`. A value that is not finite, or under
 // Decimals::fit one that does not fit its columns in any form, throws ValueOutOfRange and
 // writes nothing: a card of generation never carries asterisks, Inf or NaN.
