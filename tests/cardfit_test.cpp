@@ -28,6 +28,12 @@ TEST(FormatCard, ChoosesTheDecimalsOfEachField) {
       {R"(("RD",F8.1))", 13.0f / 12.0f, Decimals::hold, "RD1.083333", true},
       {R"(("SV",F6.0))", 12000.0f, Decimals::hold, "SV12000.", true},
       {R"(("SV",F6.1))", 12000.0f, Decimals::hold, "SV******", false},
+      // A value that is not finite is no number that a card can hold.
+      {R"(("RD",F6.0))", std::numeric_limits<float>::infinity(), Decimals::hold, "RD   Inf", false},
+      {R"(("RC",F8.0))", std::numeric_limits<float>::infinity(), Decimals::hold, "RCInfinity",
+       false},
+      {R"(("RM",F8.2))", std::numeric_limits<float>::quiet_NaN(), Decimals::hold, "RM     NaN",
+       false},
       {R"(("SA",F6.2))", 1000.0f, Decimals::fit, "SA1000.0", true},
       {R"(("SV",F6.1))", 10000.0f, Decimals::fit, "SV10000.", true},
       {R"(("RX",F6.2))", -100.0f, Decimals::fit, "RX-100.0", true},

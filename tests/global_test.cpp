@@ -226,6 +226,16 @@ std::string invalid_selection_window(std::string_view nop) {
                  box("  PRESS RETURN TO CONTINUE.")});
 }
 
+// The window of a value that could not be written while a file is being built.
+std::string building_out_of_range_window(std::string_view where, std::string_view station) {
+  return window("BLANKE.SCR", 7,
+                {box("  VALUE OUT OF RANGE ON " + std::string(where) + " OF STATION \"" +
+                     std::string(station) + "\"."),
+                 box("  THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."),
+                 box("  THE FILE KEEPS ITS LAST COMPLETED OPERATION."), "",
+                 box("  PRESS RETURN TO CONTINUE.")});
+}
+
 // The question of FILES about a new file that exists already.
 std::string exists_window(std::string_view file) {
   return window("BLANKW.SCR", 7,
@@ -731,16 +741,47 @@ TEST(GlobalLimits, StateRecordThatCannotHoldAValueKeepsTheLastCompletedOperation
                       "0.30", "1.0", "5", "", ""}));
   d.put("PROJ.INT", paused(s));
   d.global();
-  const std::string shown =
-      window("BLANKE.SCR", 7,
-             {box("  VALUE OUT OF RANGE ON \"*!\" CARD OF STATION \"S2\"."),
-              box("  THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."),
-              box("  THE FILE KEEPS ITS LAST COMPLETED OPERATION."), "",
-              box("  PRESS RETURN TO CONTINUE.")});
+  const std::string shown = building_out_of_range_window("\"*!\" CARD", "S2");
   EXPECT_EQ(d.output().substr(d.output().size() - std::min(shown.size(), d.output().size())),
             shown);
   EXPECT_EQ(d.file("PROJ.INT"), paused(s));
 }
+
+// The window names the operation being entered, whose records (and the state record after
+// them) could not be written; a pause names the last completed operation. Here a
+// hand-edited summed area reads from the state record but does not fit it when written.
+struct StationCase {
+  const char* name;
+  std::vector<std::string> entry;  // replies from NOP.SCR on
+  const char* station;
+};
+
+void PrintTo(const StationCase& c, std::ostream* os) { *os << c.name; }
+
+class GlobalOutOfRangeStation : public ::testing::TestWithParam<StationCase> {};
+
+TEST_P(GlobalOutOfRangeStation, WindowNamesTheOperation) {
+  std::string s = state(3, 6, 1, 2, 0, 1, 1.0, 2, 0.5, 0, 0, 0, "SB2", 0);
+  s.replace(29, 10, "9999999999");
+  std::string input = replies({"FK0", "1", "PROJ", "E"});
+  for (const std::string& r : GetParam().entry) input += r + "\n";
+  Dialogue d(input);
+  d.put("PROJ.INT", paused(s));
+  d.global();
+  const std::string shown = building_out_of_range_window("\"*!\" CARD", GetParam().station);
+  EXPECT_EQ(d.output().substr(d.output().size() - std::min(shown.size(), d.output().size())),
+            shown);
+  EXPECT_EQ(d.file("PROJ.INT"), paused(s));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, GlobalOutOfRangeStation,
+    ::testing::Values(
+        StationCase{
+            "Reach", {"FK0", "2", "FK0", "2", "R1", "", "FK0", "1", "1.", "0.2", "5", ""}, "R1"},
+        StationCase{"Combine", {"FK0", "3", "FK0", "C1", "2", "5", "", ""}, "C1"},
+        StationCase{"Pause", {"FK0", "5", ""}, "SB2"}),
+    CaseName());
 
 // ---- End checks while building -------------------------------------------------------
 

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tables.hpp"
@@ -725,6 +727,7 @@ struct WideField {
   float ok, wide;            // a value the field holds, and one too wide for it
   std::size_t first, width;  // the field's columns
   std::function<ReadStatus(const std::string&)> read;
+  bool whole = false;  // an integer field, which takes `value` as a whole number
 };
 
 template <class R>
@@ -753,11 +756,12 @@ std::vector<WideField> wide_fields() {
   };
   std::vector<WideField> fields;
   const auto state_field = [&](const char* name, std::function<void(StateRecord&, float)> set,
-                               float ok, float wide, std::size_t first, std::size_t width) {
+                               float ok, float wide, std::size_t first, std::size_t width,
+                               bool whole = true) {
     const auto make = with_state(set);
     // No check of its own: GLOBAL keeps the counters within 999 before any entry.
     fields.push_back({name, [make](U& u, float v) { write_state_record(u, 7, make(v)); }, nullptr,
-                      ok, wide, first, width, reader(&read_state_record)});
+                      ok, wide, first, width, reader(&read_state_record), whole});
   };
   state_field(
       "*! NS", [i](StateRecord& s, float v) { s.NS = i(v); }, 999, 1000, 3, 3);
@@ -772,11 +776,11 @@ std::vector<WideField> wide_fields() {
   state_field(
       "*! IAU", [i](StateRecord& s, float v) { s.IAU = i(v); }, 1, 100, 15, 2);
   state_field(
-      "*! TOTA", [](StateRecord& s, float v) { s.TOTA = v; }, 99999.9f, 1e6f, 17, 10);
+      "*! TOTA", [](StateRecord& s, float v) { s.TOTA = v; }, 99999.9f, 1e6f, 17, 10, false);
   state_field(
       "*! NHYD", [i](StateRecord& s, float v) { s.NHYD = i(v); }, 999, 1000, 27, 3);
   state_field(
-      "*! SUMA", [](StateRecord& s, float v) { s.SUMA = v; }, 99999.9f, 1e6f, 30, 10);
+      "*! SUMA", [](StateRecord& s, float v) { s.SUMA = v; }, 99999.9f, 1e6f, 30, 10, false);
   state_field(
       "*! NAVAIL", [i](StateRecord& s, float v) { s.NAVAIL = i(v); }, 999, 1000, 40, 3);
   state_field(
@@ -788,9 +792,10 @@ std::vector<WideField> wide_fields() {
 
   const auto add = [&](const char* name, std::function<void(U&, float)> put,
                        std::function<bool(float)> fits, float ok, float wide, std::size_t first,
-                       std::size_t width, std::function<ReadStatus(const std::string&)> read) {
+                       std::size_t width, std::function<ReadStatus(const std::string&)> read,
+                       bool whole = false) {
     fields.push_back(
-        {name, std::move(put), std::move(fits), ok, wide, first, width, std::move(read)});
+        {name, std::move(put), std::move(fits), ok, wide, first, width, std::move(read), whole});
   };
   const auto rows = [](float first, float second) {
     return std::array<float, 10>{first, second, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -817,19 +822,25 @@ std::vector<WideField> wide_fields() {
       [i](U& u, float v) {
         write_g_record(u, 7, {i(v), 24, 5, 12.5f, "SM", "FT", 1}, 3);
       },
-      nullptr, 999, 1000, 4, 3, reader(&read_g_record));
+      nullptr, 999, 1000, 4, 3, reader(&read_g_record), true);
   add(
       "*G NS",
       [i](U& u, float v) {
         write_g_record(u, 7, {100, 24, i(v), 12.5f, "SM", "FT", 1}, 3);
       },
-      nullptr, 99, 100, 25, 2, reader(&read_g_record));
+      nullptr, 99, 100, 25, 2, reader(&read_g_record), true);
+  add(
+      "*G area",
+      [](U& u, float v) {
+        write_g_record(u, 7, {100, 24, 5, v, "SM", "FT", 1}, 3);
+      },
+      nullptr, 999999.9f, 1e6f, 39, 10, reader(&read_g_record));
   add(
       "IT NMIN",
       [i](U& u, float v) {
         write_it_card(u, 7, {i(v), 5, "JAN", 94, 1, 300, ""});
       },
-      nullptr, 999999, 1000000, 3, 6, reader(&read_it_card));
+      nullptr, 999999, 1000000, 3, 6, reader(&read_it_card), true);
 
   // Subbasin records.
   add(
@@ -837,13 +848,13 @@ std::vector<WideField> wide_fields() {
       [i](U& u, float v) {
         write_s_record(u, 7, {i(v), 100, 0.5f}, 0);
       },
-      nullptr, 9, 10, 11, 1, reader(&read_s_record));
+      nullptr, 9, 10, 11, 1, reader(&read_s_record), true);
   add(
       "*S elevation",
       [i](U& u, float v) {
         write_s_record(u, 7, {3, i(v), 0.5f}, 0);
       },
-      nullptr, 999, 1000, 22, 3, reader(&read_s_record));
+      nullptr, 999, 1000, 22, 3, reader(&read_s_record), true);
   add(
       "*S lag",
       [](U& u, float v) {
@@ -905,7 +916,7 @@ std::vector<WideField> wide_fields() {
     add(
         use_names[f], [=](U& u, float v) { write_ln_land_use(u, 7, ln_use(f, v)); },
         [=](float v) { return ln_land_use_fits(ln_use(f, v)); }, use_ok[f], use_wide[f],
-        use_first[f], use_width[f], f == 3 ? nullptr : reader(&read_ln_land_use));
+        use_first[f], use_width[f], f == 3 ? nullptr : reader(&read_ln_land_use), f < 2);
   }
   const auto lc_head = [](int field, float v) {
     LcHead h{"O", 0.01f, 500, 0.01f, 0.02f};
@@ -940,7 +951,8 @@ std::vector<WideField> wide_fields() {
       add(
           reach_names[f], [=](U& u, float v) { write_lc_reach(u, 7, lc_reach(f, v), metric); },
           [=](float v) { return lc_reach_fits(lc_reach(f, v), metric); }, reach_ok[f],
-          reach_wide[f], reach_first[f], reach_width[f], f == 0 ? nullptr : reader(&read_lc_reach));
+          reach_wide[f], reach_first[f], reach_width[f], f == 0 ? nullptr : reader(&read_lc_reach),
+          f == 0);
     }
   }
   const auto i_record = [i](int field, float v) {
@@ -957,7 +969,7 @@ std::vector<WideField> wide_fields() {
     add(
         i_names[f], [=](U& u, float v) { write_i_record(u, 7, i_record(f, v)); },
         [=](float v) { return i_record_fits(i_record(f, v)); }, i_ok[f], i_wide[f], i_first[f],
-        i_width[f], f == 2 ? nullptr : reader(&read_i_record));
+        i_width[f], f == 2 ? nullptr : reader(&read_i_record), f == 0);
   }
 
   // Routing records.
@@ -971,11 +983,14 @@ std::vector<WideField> wide_fields() {
   const char* rs_names[] = {"*RS length", "*RS velocity", "*RS steps"};
   const float rs_ok[] = {99999.99f, 99.9f, 9}, rs_wide[] = {100000, 100, 10};
   const std::size_t rs_first[] = {21, 50, 76}, rs_width[] = {9, 4, 1};
-  for (int f = 0; f < 3; ++f) {
-    add(
-        rs_names[f], [=](U& u, float v) { write_rs_record(u, 7, rs(f, v), 0, 0); },
-        [=](float v) { return rs_record_fits(rs(f, v), 0, 0); }, rs_ok[f], rs_wide[f], rs_first[f],
-        rs_width[f], reader(&read_rs_record));
+  // Feet, miles, metres and kilometres: only the unit words differ.
+  for (const auto& [metric, ilu] : {std::pair{0, 0}, {0, 1}, {1, 0}, {1, 1}}) {
+    for (int f = 0; f < 3; ++f) {
+      add(
+          rs_names[f], [=](U& u, float v) { write_rs_record(u, 7, rs(f, v), metric, ilu); },
+          [=](float v) { return rs_record_fits(rs(f, v), metric, ilu); }, rs_ok[f], rs_wide[f],
+          rs_first[f], rs_width[f], reader(&read_rs_record), f == 2);
+    }
   }
   struct Table {
     const char* name;
@@ -1020,7 +1035,7 @@ std::vector<WideField> wide_fields() {
     add(
         rm_names[f], [=](U& u, float v) { write_rm_card(u, 7, rm(f, v)); },
         [=](float v) { return rm_card_fits(rm(f, v)); }, rm_ok[f], rm_wide[f], card_column(f),
-        card_width(f), reader(&read_rm_card));
+        card_width(f), reader(&read_rm_card), f == 0);
   }
   const auto rd = [](int field, float v) {
     RdCard c{1000, 0.01f, 0.03f, "TRAP", 4, 2};
@@ -1031,11 +1046,15 @@ std::vector<WideField> wide_fields() {
   const float rd_ok[] = {99999, 999.9999f, 9999.999f, 999999.9f, 999999.9f};
   const float rd_wide[] = {100000, 1000, 10000, 1e7f, 1e7f};
   const std::size_t rd_first[] = {3, 9, 17, 41, 49}, rd_width[] = {6, 8, 8, 8, 8};
-  for (int f = 0; f < 5; ++f) {
-    add(
-        rd_names[f], [=](U& u, float v) { write_rd_card(u, 7, rd(f, v), 0); },
-        [=](float v) { return rd_card_fits(rd(f, v), 0); }, rd_ok[f], rd_wide[f], rd_first[f],
-        rd_width[f], reader(&read_rd_card));
+  for (std::int32_t metric : {0, 1}) {
+    for (int f = 0; f < 5; ++f) {
+      // The metric width has two decimals.
+      const float ok = metric == 1 && f == 3 ? 99999.99f : rd_ok[f];
+      add(
+          rd_names[f], [=](U& u, float v) { write_rd_card(u, 7, rd(f, v), metric); },
+          [=](float v) { return rd_card_fits(rd(f, v), metric); }, ok, rd_wide[f], rd_first[f],
+          rd_width[f], reader(&read_rd_card));
+    }
   }
   const auto rc = [](int field, float v) {
     RcCard c{0.05f, 0.03f, 0.05f, 1000, 0.01f, 0};
@@ -1095,7 +1114,7 @@ std::vector<WideField> wide_fields() {
   // Combine.
   add(
       "HC", [i](U& u, float v) { write_hc_card(u, 7, i(v)); }, nullptr, 999999, 1000000, 3, 6,
-      read_hc);
+      read_hc, true);
   return fields;
 }
 
@@ -1127,6 +1146,34 @@ TEST_F(IntFileTest, ValuesTooWideAreNeverWritten) {
       std::string edited = card;
       edited.replace(f.first - 1, f.width, std::string(f.width, '*'));
       EXPECT_EQ(f.read(edited), ReadStatus::bad_field) << edited;
+    }
+  }
+}
+
+// Nor does any writer write an infinity or a NaN, which no reader takes as a number: the
+// record is refused whole as a value too wide is, and the record's check for entry says so.
+TEST_F(IntFileTest, ValuesThatAreNotFiniteAreNeverWritten) {
+  const float values[] = {std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()};
+  for (const WideField& f : wide_fields()) {
+    if (f.whole) continue;
+    const std::string card = one_card([&](UnitTable& u) { f.put(u, f.ok); });
+    for (const float v : values) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(v));
+      if (f.fits) {
+        EXPECT_FALSE(f.fits(v));
+      }
+      std::string id;
+      EXPECT_TRUE(written([&](UnitTable& u) {
+                    try {
+                      f.put(u, v);
+                      ADD_FAILURE() << "written";
+                    } catch (const ValueOutOfRange& e) {
+                      id = e.id();
+                    }
+                  }).empty());
+      EXPECT_EQ(id, card.substr(0, id.size()));
     }
   }
 }
@@ -1239,14 +1286,19 @@ TEST_F(IntFileTest, FullPipeCapacityNoteTakesTheColumnsItNeeds) {
       {135880.0f, 1, "*M  NOTE: FULL PIPE CAPACITY IS 135880-CMS."},
   };
   for (const Case& c : cases) {
+    EXPECT_TRUE(m_capacity_fits(c.capacity, c.METRIC)) << c.line;
     EXPECT_EQ(one_card([&](UnitTable& u) { write_m_capacity(u, 7, c.capacity, c.METRIC); }),
               c.line);
   }
   for (const float capacity :
-       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
-    EXPECT_TRUE(written([&](UnitTable& u) {
-                  EXPECT_THROW(write_m_capacity(u, 7, capacity, 0), ValueOutOfRange);
-                }).empty());
+       {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN()}) {
+    for (const std::int32_t METRIC : {0, 1}) {
+      EXPECT_FALSE(m_capacity_fits(capacity, METRIC)) << capacity << " " << METRIC;
+      EXPECT_TRUE(written([&](UnitTable& u) {
+                    EXPECT_THROW(write_m_capacity(u, 7, capacity, METRIC), ValueOutOfRange);
+                  }).empty());
+    }
   }
 }
 

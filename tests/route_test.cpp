@@ -497,7 +497,10 @@ TEST_P(RouteDoesNotFit, RefusesAValueTheCardCannotHold) {
                 box_line("ITS FIELD ON THE \"" + std::string(c.card) + "\" CARD.") + "\n\n" +
                 box_line("PRESS RETURN TO CORRECT.") + "\n" + cmd("CLOSE,BLANKE.SCR") + "\n" +
                 cmd("SCREEN,*") + "\n");
-  EXPECT_EQ(p.file().find("***"), std::string::npos);
+  const std::string file = p.file();
+  EXPECT_EQ(file.find("***"), std::string::npos);
+  EXPECT_EQ(file.find("Inf"), std::string::npos);
+  EXPECT_EQ(file.find("NaN"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -528,6 +531,16 @@ INSTANTIATE_TEST_SUITE_P(
                 Replies().method("3", "F3")("FK0")("19.")("0.01")("0.03")("T")("4.")("")("4"),
                 Replies()("FK0")("18.")("0.01")("0.03")("T")("4.")("")("4"),
                 "THE REACH LENGTH OR A CHANNEL VALUE", "RD"},
+        // A Manning n that a forms manager passes below its field's last digit makes a
+        // capacity beyond the float range.
+        FitCase{"PipeCapacityOutOfRange", 0, 0,
+                Replies().method("3", "F7")("FK0")("1000.")("0.01")("1E-40")("C")("24.")("")("4"),
+                Replies()("FK0")("1000.")("0.01")("0.013")("C")("24.")("")("4"),
+                "THE FULL PIPE CAPACITY", "*M"},
+        FitCase{"PipeCapacityOutOfRangeMetric", 1, 0,
+                Replies().method("3", "F7")("FK0")("1000.")("0.01")("1E-40")("C")("0.60")("")("4"),
+                Replies()("FK0")("1000.")("0.01")("0.013")("C")("0.60")("")("4"),
+                "THE FULL PIPE CAPACITY", "*M"},
         FitCase{"EightPointStation", 0, 0,
                 Replies().method("4", "F4")("FK0")("100.")("0.01")(".05")(".03")(".05")("1000.")(
                     "")("")("")("")("")("")("")("")("")("")("")("")("")("")("")("4"),
@@ -579,6 +592,42 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"MuskingumK", 0, 0, Replies().method("2", "M1")("FK0")("1")("1E20")("0.2")("4"),
                 Replies()("FK0")("1")("1.5")("0.2")("4"), "THE MUSKINGUM K OR X", "RM"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A length that the conversion to feet or metres carries out of the float range is refused
+// as one too wide for its columns is, in every length unit; the 8-point reach asks its
+// long-reach question first, and 0 keeps the length.
+std::vector<FitCase> out_of_range_lengths() {
+  struct Unit {
+    const char *brief, *eight_point;
+    std::int32_t metric, ilu;
+  };
+  const Unit units[] = {
+      {"BriefLengthOutOfRangeInFeet", "EightPointLengthOutOfRangeInFeet", 0, 0},
+      {"BriefLengthOutOfRangeInMiles", "EightPointLengthOutOfRangeInMiles", 0, 1},
+      {"BriefLengthOutOfRangeInMetres", "EightPointLengthOutOfRangeInMetres", 1, 0},
+      {"BriefLengthOutOfRangeInKilometres", "EightPointLengthOutOfRangeInKilometres", 1, 1},
+  };
+  const auto brief = [](Replies r, std::string_view length) {
+    return r("FK0")(length)("0.01")("0.04")("T")("10.")("2.")("4");
+  };
+  const auto eight_point = [](Replies r, std::string_view length) {
+    r("FK0")(length)("0.01")(".05")(".04")(".05");
+    for (int i = 0; i < 16; ++i) r("");
+    return r("4");
+  };
+  std::vector<FitCase> cases;
+  for (const Unit& u : units) {
+    cases.push_back({u.brief, u.metric, u.ilu, brief(Replies().method("3", "F5"), "1.E38"),
+                     brief(Replies(), "1."), "THE REACH LENGTH OR A CHANNEL VALUE", "RD"});
+    cases.push_back({u.eight_point, u.metric, u.ilu,
+                     eight_point(Replies().method("4", "F6"), "1.E38")("0"),
+                     eight_point(Replies(), "1."), "THE REACH LENGTH OR A CHANNEL VALUE", "RC"});
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, RouteDoesNotFit, ::testing::ValuesIn(out_of_range_lengths()),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Ways out ------------------------------------------------------------------------
 

@@ -530,7 +530,11 @@ SetUp edata(Talwen& run) {
 void building_out_of_range(Talwen& run, const ValueOutOfRange& v) {
   static const Layout kEntryWindow(
       R"((///////2X,A1,8X,A1,2X,"VALUE OUT OF RANGE ON ",A," OF STATION """,A,"""."/2X,A1,8X,A1,2X,"THE VALUE IS TOO LARGE OR UNDEFINED; CORRECT THE INPUT DATA."/2X,A1,8X,A1,2X,"THE FILE KEEPS ITS LAST COMPLETED OPERATION."//2X,A1,8X,A1,2X,"PRESS RETURN TO CONTINUE."))");
-  const auto [where, station] = out_of_range_place(run, v);
+  // The record was one of the operation being entered (or the state record written after
+  // it): the entry routines set its identifier in CURID before they write anything.
+  ValueOutOfRange named = v;
+  named.name_station(run.RUNCOM.CURID);
+  const auto [where, station] = out_of_range_place(run, named);
   run.units.discard(kIntermediateFile);
   show_window(run, kErrorWindow, kEntryWindow,
               {std::string_view(where), std::string_view(station)});

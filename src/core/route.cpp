@@ -376,6 +376,12 @@ class Entry {
         does_not_fit("THE REACH LENGTH OR A CHANNEL VALUE", "RD");
         continue;
       }
+      // A capacity that 32-bit arithmetic carried out of range (a Manning n close to 0)
+      // cannot stand in its note.
+      if (pipe && complete && !m_capacity_fits(capacity_note(QFULL), metric_ ? 1 : 0)) {
+        does_not_fit("THE FULL PIPE CAPACITY", "*M");
+        continue;
+      }
       break;
     }
     head_cards();

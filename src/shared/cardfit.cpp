@@ -2,7 +2,6 @@
 // engine, parsed once, so the digits and rounding are the engine's own.
 #include "cardfit.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -52,13 +51,14 @@ bool holds(const std::string& field, int w, int d, float value) {
          std::fabs(back - value) <= std::ldexp(std::fmax(1.0f, std::fabs(value)), -20);
 }
 
-// One Fw.d field under the rule; false when it holds asterisks (or, fitted, no number).
+// One Fw.d field under the rule; false when it holds no number: asterisks, or the text of
+// a value that is not finite.
 bool real_field(float value, int w, int d, Decimals rule, std::string& out) {
   // Fitted, the whole number without the point is one that HEC-1 reads as such.
   if (rule == Decimals::fit) return append_fitted_real(out, value, w, d);
   const FieldLayouts& f = fields();
   std::string field = one_field(f.F(w, d), value);
-  if (stars(field)) {
+  if (stars(field) || !std::isfinite(value)) {
     out += field;
     return false;
   }
@@ -120,11 +120,7 @@ void write_card(UnitTable& units, std::int32_t unit, const Layout& layout,
                 std::span<const Value> values, Decimals rule, std::source_location where) {
   std::vector<std::string> records;
   const bool fits = format_card(layout, values, rule, records);
-  const bool finite = std::ranges::all_of(values, [](const Value& v) {
-    const float* real = std::get_if<float>(&v);
-    return real == nullptr || std::isfinite(*real);
-  });
-  if (!finite || (rule == Decimals::fit && !fits))
+  if (!all_finite(values) || (rule == Decimals::fit && !fits))
     throw ValueOutOfRange(unit, records.empty() ? std::string() : records.front().substr(0, 2));
   for (const std::string& r : records) units.write(unit, r, where);
 }

@@ -24,7 +24,8 @@ enum class Decimals {
 // Writes `values` through `layout` (literals, nX, Iw, Fw.d and Aw items without groups or
 // slashes; a new record starts from the beginning when values remain) into `records`,
 // each Fw.d field adjusted by `rule` within its w columns. Returns false when a value does
-// not fit its columns even so (its field then holds asterisks).
+// not fit its columns even so (its field then holds asterisks) or is not finite (its field
+// then holds the value's text, such as "Inf").
 bool format_card(const Layout& layout, std::span<const Value> values, Decimals rule,
                  std::vector<std::string>& records);
 

@@ -25,7 +25,8 @@ ReadStatus read_whole(const Layout& layout, std::string_view text, T& out, Targe
 }
 
 // One record (or the records of a table card) as its writer writes it, and whether every
-// number stands in its field as a number.
+// number stands in its field as a number. Whatever the editing made of a field, a value
+// that is not finite never fits: it is checked on the values themselves.
 struct Composed {
   std::vector<std::string> lines;
   bool fits = true;
@@ -34,7 +35,7 @@ struct Composed {
 Composed compose(const Layout& layout, std::span<const Value> values,
                  Editing editing = Editing::plain) {
   Records r = format(layout, values, editing);
-  return {std::move(r.lines), !r.overflow};
+  return {std::move(r.lines), !r.overflow && all_finite(values)};
 }
 
 Composed compose(const Layout& layout, std::initializer_list<Value> values,
@@ -46,7 +47,7 @@ Composed compose(const Layout& layout, std::initializer_list<Value> values,
 // decimals in its columns where the layout's would drop some.
 Composed compose_holding(const Layout& layout, std::span<const Value> values) {
   Composed c;
-  c.fits = format_card(layout, values, Decimals::hold, c.lines);
+  c.fits = format_card(layout, values, Decimals::hold, c.lines) && all_finite(values);
   return c;
 }
 
@@ -58,10 +59,10 @@ std::string identifier(std::string_view line) {
   return std::string(line.substr(0, std::min(n, line.size())));
 }
 
-// Every writer ends here. A record in which a number would stand as asterisks (or as Inf
-// or NaN) is never written: entry refuses such values on its forms before it writes, and a
-// value that still comes here throws ValueOutOfRange with nothing written, for the
-// caller's fatal path.
+// Every writer ends here, with a record that compose or compose_holding made. A record in
+// which a number would stand as asterisks, or that holds a value that is not finite, is
+// never written: entry refuses such values on its forms before it writes, and a value that
+// still comes here throws ValueOutOfRange with nothing written, for the caller's fatal path.
 void put(UnitTable& units, std::int32_t unit, const Composed& record, std::source_location where) {
   if (!record.fits) {
     throw ValueOutOfRange(unit, identifier(record.lines.empty() ? "" : record.lines.front()));
@@ -517,13 +518,25 @@ void write_m_note(UnitTable& units, std::int32_t unit, MNote note, std::source_l
       where);
 }
 
+namespace {
+
 // A note, not a value that a reader takes: a capacity too wide for its field is written
 // as a comment is, never refused.
-void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
-                      std::source_location where) {
+Composed compose_m_capacity(float capacity, std::int32_t METRIC) {
   static const Layout cfs(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F6.1,"-CFS."))");
   static const Layout cms(R"(("*M  NOTE: FULL PIPE CAPACITY IS ",F5.2,"-CMS."))");
-  put(units, unit, compose(METRIC == 0 ? cfs : cms, {capacity}, Editing::comment), where);
+  return compose(METRIC == 0 ? cfs : cms, {capacity}, Editing::comment);
+}
+
+}  // namespace
+
+void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
+                      std::source_location where) {
+  put(units, unit, compose_m_capacity(capacity, METRIC), where);
+}
+
+bool m_capacity_fits(float capacity, std::int32_t METRIC) {
+  return compose_m_capacity(capacity, METRIC).fits;
 }
 
 namespace {

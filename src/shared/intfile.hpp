@@ -275,6 +275,7 @@ void write_m_note(UnitTable& units, std::int32_t unit, MNote note,
 // number, then in full); only one that is not finite throws ValueOutOfRange.
 void write_m_capacity(UnitTable& units, std::int32_t unit, float capacity, std::int32_t METRIC,
                       std::source_location where = std::source_location::current());
+bool m_capacity_fits(float capacity, std::int32_t METRIC);
 
 // "RD": Muskingum-Cunge channel or pipe.
 struct RdCard {

@@ -785,6 +785,13 @@ bool real_fits(float value, int w, int d) {
 
 bool fits_field(const Layout& field, float value) { return !format(field, {value}).overflow; }
 
+bool all_finite(std::span<const Value> values) {
+  return std::ranges::all_of(values, [](const Value& v) {
+    const float* real = std::get_if<float>(&v);
+    return real == nullptr || std::isfinite(*real);
+  });
+}
+
 Layout::Layout(std::string_view text) : source_(text) {
   Parser(source_, items_).parse(reversion_, stay_);
 }

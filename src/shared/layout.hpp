@@ -109,6 +109,9 @@ bool real_fits(float value, int w, int d);
 // not too wide for its columns).
 bool fits_field(const Layout& field, float value);
 
+// True when no real among `values` is an infinity or a NaN.
+bool all_finite(std::span<const Value> values);
+
 // True for a decimal digit 0-9.
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

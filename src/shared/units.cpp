@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -700,11 +699,7 @@ void UnitTable::write(std::int32_t number, const Layout& layout, std::span<const
   Unit& unit = find_open(number, "WRITE", where);
   // A file record has no stay-on-line: every line of the result is one record.
   format_into(layout, values, scratch_records_, editing);
-  const bool finite = std::ranges::all_of(values, [](const Value& value) {
-    const float* real = std::get_if<float>(&value);
-    return real == nullptr || std::isfinite(*real);
-  });
-  if (!finite || (editing == Editing::comment && scratch_records_.overflow)) {
+  if (!all_finite(values) || (editing == Editing::comment && scratch_records_.overflow)) {
     const auto& lines = scratch_records_.lines;
     throw ValueOutOfRange(number, lines.empty() ? std::string() : lines.front().substr(0, 2));
   }
