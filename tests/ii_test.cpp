@@ -234,6 +234,50 @@ TEST(IIEntry, AveragesTheLuRecordCannotHoldAreRefused) {
                              ii_form(false) + ii_result("", "40.0"));
 }
 
+// Negative shares can give averages no subbasin can have; only those the subbasin takes
+// (the loss rate when SIR is 0, the percent impervious when XIMP is 0) are checked.
+TEST(IIEntry, AveragesNoSubbasinCanHaveAreRefused) {
+  const std::string kAgain = "CHECK THE NEGATIVE SHARES ENTERED.";
+  const struct {
+    const char* what;
+    Entries shares;
+    float SIR, XIMP;
+    std::string first;  // the window's first line, or empty where the averages are taken
+  } cases[] = {
+      {"142 percent impervious",
+       {{{'B', 1}, "1.5"}, {{'B', 18}, "-0.5"}},
+       0.30f,
+       0.0f,
+       "LAND-USE AVERAGE IMPERVIOUS AREA OUTSIDE 0 TO 100 PERCENT."},
+      {"-46 percent impervious",
+       {{{'B', 18}, "1.5"}, {{'B', 1}, "-0.5"}},
+       0.30f,
+       0.0f,
+       "LAND-USE AVERAGE IMPERVIOUS AREA OUTSIDE 0 TO 100 PERCENT."},
+      {"loss rate of -0.065",
+       {{{'D', 1}, "1.5"}, {{'B', 18}, "-0.5"}},
+       0.0f,
+       45.0f,
+       "LAND-USE AVERAGE LOSS RATE NEGATIVE."},
+      // 142 percent impervious, but the subbasin keeps its own 45 and takes only the rate.
+      {"percent impervious not taken", {{{'B', 1}, "1.5"}, {{'B', 18}, "-0.5"}}, 0.0f, 45.0f, ""},
+  };
+  for (const auto& c : cases) {
+    const bool refused = !c.first.empty();
+    HydrologyRun h(ii_replies(c.shares) + "\n" +
+                   (refused ? ii_replies({{{'C', 9}, "1.0"}}) + "\n" : ""));
+    h.run.SUBEXT.XIMP = c.XIMP;
+    enter_ii(h, c.SIR);
+    const std::string result =
+        c.SIR == 0.0f ? ii_result(refused ? "0.10 in" : "0.09 in", "") : ii_result("", "40.0");
+    const std::string refusal =
+        refused ? shown_window("BLANKE.SCR", 7, {c.first, kAgain, "", "PRESS RETURN TO CORRECT."}) +
+                      ii_form(false)
+                : "";
+    EXPECT_EQ(h.console(), ii_form(true) + refusal + result) << c.what;
+  }
+}
+
 TEST(IIEntry, PercentagesTheRecordsCannotHoldAreRefused) {
   // Percent shares balanced by a negative one: 2000 percent of the subbasin on one class.
   HydrologyRun h(ii_replies({{{'B', 1}, "2000."}, {{'D', 18}, "-1900."}}) + "\n" +

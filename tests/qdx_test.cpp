@@ -454,9 +454,10 @@ const std::string kInsufficient = warning(
 
 struct LocationCase {
   const char* name;
-  std::string answers;  // STRCTR.SCR and the window replies
-  int windows;          // insufficient-data windows shown
-  std::string card;     // the storm-centre comment card
+  std::string answers;              // STRCTR.SCR and the window replies
+  int windows;                      // insufficient-data windows shown
+  std::string card;                 // the storm-centre comment card
+  std::string switches = "Y\nY\n";  // SWP and SWS: both outputs
 };
 
 void PrintTo(const LocationCase& c, std::ostream* os) { *os << c.name; }
@@ -466,7 +467,7 @@ class Location : public ::testing::TestWithParam<LocationCase> {};
 TEST_P(Location, TakesExactlyOneWayOfGivingTheCentre) {
   const LocationCase& c = GetParam();
   TempDir dir;
-  const Generation g = generate(dir, project(kC1, kC2), c.answers);
+  const Generation g = generate(dir, project(kC1, kC2), c.answers, c.switches);
   ASSERT_EQ(g.status, 0) << g.console;
   int shown = 0;
   for (auto at = g.console.find(kInsufficient); at != std::string::npos;
@@ -501,10 +502,11 @@ INSTANTIATE_TEST_SUITE_P(
                      centre("", "5000", "10", "0", "0") + "\n" + centre("", "5000", "10"), 1,
                      "* STORM CENTER DATA: X=    5000  Y=      10 (SUBBASIN:       )  ANGLE=   0"},
         // The comment card is no field that HEC-1 reads: a coordinate too wide for I7 takes
-        // the columns it needs and the rest of the card moves right.
-        LocationCase{
-            "WideCoordinates", centre("", "12345678", "-1234567", "30"), 0,
-            "* STORM CENTER DATA: X= 12345678  Y= -1234567 (SUBBASIN:       )  ANGLE=  30"},
+        // the columns it needs and the rest of the card moves right (with no summary report,
+        // whose title block holds I7).
+        LocationCase{"WideCoordinates", centre("", "12345678", "-1234567", "30"), 0,
+                     "* STORM CENTER DATA: X= 12345678  Y= -1234567 (SUBBASIN:       )  ANGLE=  30",
+                     "Y\nN\n"},
         LocationCase{"NothingGiven", centre("", "", "") + "\n" + centre("S1", "", ""), 1,
                      "* STORM CENTER DATA: X=       0  Y=       0 (SUBBASIN: S1    )  ANGLE=   0"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -576,6 +578,162 @@ TEST(Interpreter, LeavingTheCoordinateFormEndsWithoutEndChecks) {
   EXPECT_EQ(g.prn.find("  A   S2"), std::string::npos);
 }
 
+// ---- Typed coordinates the records cannot hold ----------------------------------------
+
+// The window that refuses a typed coordinate whose whole feet lie outside `low` to `high`.
+std::string coordinate_window(std::string_view low, std::string_view high) {
+  return warning(
+      {"Coordinates must be from " + std::string(low) + " to " + std::string(high) + " feet.", "",
+       "Press enter to revise."});
+}
+
+// The "*C" record's I10 fields, within a 32-bit integer; the summary line's I8; the title
+// block's I7.
+const std::string kCRecordLimits = coordinate_window("-999999999", "2147483647");
+const std::string kSummaryLineLimits = coordinate_window("-9999999", "99999999");
+const std::string kTitleBlockLimits = coordinate_window("-999999", "9999999");
+
+std::string recovers(std::initializer_list<std::string_view> fields) {
+  std::string s;
+  for (auto f : fields) s += cmd("RECOVER," + std::string(f)) + "\n";
+  return s;
+}
+
+struct PreparationLimitCase {
+  const char* name;
+  std::string SX, SY;  // typed on SUBDAT.SCR
+  std::string X, Y;    // their whole feet on the "*C" record; X empty where refused
+};
+
+class PreparationLimit : public ::testing::TestWithParam<PreparationLimitCase> {};
+
+// A refused point shows the window and the form again; its second answer is 1 and 2.
+TEST_P(PreparationLimit, TakesOnlyPointsTheRecordHolds) {
+  const PreparationLimitCase& c = GetParam();
+  const bool refused = c.X.empty();
+  TempDir dir;
+  write_file(dir / "PROJ.INT", crlf({"KKA1", kS, "ZZ"}));
+  const Preparation p = prepare(
+      dir, "FK0\n" + c.SX + "\n" + c.SY + "\n50.0\n" + (refused ? "\nFK0\n1\n2\n50.0\n" : ""));
+  ASSERT_EQ(p.status, 0) << p.console;
+  const std::string again =
+      kCRecordLimits + cmd("SCREEN,*") + "\n" + recovers({"SX", "SY", "PEAK"});
+  EXPECT_EQ(p.console.find(again) != std::string::npos, refused) << p.console;
+  EXPECT_EQ(read_file(dir / "PROJ.QDX"),
+            crlf({card("KKA1"), card(kS),
+                  refused ? c_record("1", "2", "50.0") : c_record(c.X, c.Y, "50.0"), card("ZZ")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coordinates, PreparationLimit,
+    ::testing::Values(PreparationLimitCase{"FarBelowTheField", "-1.E30", "0", "", ""},
+                      PreparationLimitCase{"BelowTheIntegers", "-3.E9", "0", "", ""},
+                      PreparationLimitCase{"FarAboveTheIntegers", "1.E30", "0", "", ""},
+                      PreparationLimitCase{"AboveTheIntegers", "2.2E9", "0", "", ""},
+                      // -1000000000 needs eleven columns.
+                      PreparationLimitCase{"BelowTheField", "-1.E9", "0", "", ""},
+                      PreparationLimitCase{"YBelowTheIntegers", "0", "-3.E9", "", ""},
+                      PreparationLimitCase{"LargestPoint", "2.1E9", "-9.99E8", "2100000000",
+                                           "-999000000"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct CentreLimitCase {
+  const char* name;
+  std::string answers;   // STRCTR.SCR (a refused centre: then 1 and 1)
+  std::string switches;  // SWP and SWS
+  std::string window;    // the refusal, or empty
+  std::string card;      // the storm-centre comment card
+};
+
+class CentreLimit : public ::testing::TestWithParam<CentreLimitCase> {};
+
+TEST_P(CentreLimit, TakesOnlyCentresItsRecordsHold) {
+  const CentreLimitCase& c = GetParam();
+  TempDir dir;
+  const std::string answers = c.answers + (c.window.empty() ? "" : "\n" + centre("", "1", "1"));
+  const Generation g = generate(dir, project(kC1, kC2), answers, c.switches);
+  ASSERT_EQ(g.status, 0) << g.console;
+  const std::string again =
+      c.window + cmd("SCREEN,*") + "\n" + recovers({"SCSID", "SCX", "SCY", "THETA", "ASPECT"});
+  EXPECT_EQ(g.console.find("Coordinates must be") != std::string::npos, !c.window.empty());
+  if (!c.window.empty()) {
+    EXPECT_NE(g.console.find(again), std::string::npos) << g.console;
+  }
+  EXPECT_EQ(storm_card(g.dat), c.card);
+}
+
+const std::string kCentreOne =
+    "* STORM CENTER DATA: X=       1  Y=       1 (SUBBASIN:       )  ANGLE=   0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Coordinates, CentreLimit,
+    ::testing::Values(
+        // With a summary report the centre must fit the title block's I7 fields.
+        CentreLimitCase{"AboveTheTitleBlock", centre("", "1.E7", "1"), "Y\nY\n", kTitleBlockLimits,
+                        kCentreOne},
+        CentreLimitCase{"BelowTheTitleBlock", centre("", "1", "-1000000"), "Y\nY\n",
+                        kTitleBlockLimits, kCentreOne},
+        CentreLimitCase{"SummaryOnly", centre("", "1.E7", "1"), "N\nY\n", kTitleBlockLimits, ""},
+        CentreLimitCase{
+            "LargestInTheTitleBlock", centre("", "9999999", "-999999"), "Y\nY\n", "",
+            "* STORM CENTER DATA: X= 9999999  Y= -999999 (SUBBASIN:       )  ANGLE=   0"},
+        // The data file alone: the comment card takes every point a "*C" record holds.
+        CentreLimitCase{
+            "DataFileOnlyLargest", centre("", "2.1E9", "-9.99E8"), "Y\nN\n", "",
+            "* STORM CENTER DATA: X= 2100000000  Y= -999000000 (SUBBASIN:       )  ANGLE=   0"},
+        CentreLimitCase{"DataFileOnlyBelowTheIntegers", centre("", "-2E9", "-2E9"), "Y\nN\n",
+                        kCRecordLimits, kCentreOne},
+        CentreLimitCase{"DataFileOnlyFarAbove", centre("", "1", "1.E30"), "Y\nN\n", kCRecordLimits,
+                        kCentreOne},
+        // A centre given by its subbasin takes the lookup's point, not the typed value.
+        CentreLimitCase{
+            "BySubbasin", centre("S2", "1.E30", ""), "Y\nY\n", "",
+            "* STORM CENTER DATA: X=   10560  Y=       0 (SUBBASIN: S2    )  ANGLE=   0"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+struct PointLimitCase {
+  const char* name;
+  std::string SX;        // typed on SUBDAT2.SCR for S1, with SY 6
+  std::string switches;  // SWP and SWS
+  std::string window;    // the refusal (then 5 and 6), or empty
+  std::string line;      // S1's coordinates on its summary line, or empty
+};
+
+class PointLimit : public ::testing::TestWithParam<PointLimitCase> {};
+
+TEST_P(PointLimit, TakesOnlyPointsTheSummaryLineHolds) {
+  const PointLimitCase& c = GetParam();
+  TempDir dir;
+  const std::string answers =
+      centre("", "1", "1") + "FK0\n" + c.SX + "\n6\n" + (c.window.empty() ? "" : "\nFK0\n5\n6\n");
+  const Generation g = generate(dir, project("", kC2), answers, c.switches);
+  ASSERT_EQ(g.status, 0) << g.console;
+  EXPECT_EQ(g.console.find("Coordinates must be") != std::string::npos, !c.window.empty());
+  const std::string again = c.window + cmd("SCREEN,*") + "\n" + recovers({"SX", "SY"});
+  if (!c.window.empty()) {
+    EXPECT_NE(g.console.find(again), std::string::npos) << g.console;
+  }
+  if (!c.line.empty()) {
+    EXPECT_NE(g.prn.find(c.line), std::string::npos) << g.prn;
+  }
+  // The run goes on to the end of the file.
+  EXPECT_NE(g.dat.find("ZZ"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coordinates, PointLimit,
+    ::testing::Values(PointLimitCase{"AboveTheSummaryLine", "1.E8", "Y\nY\n", kSummaryLineLimits,
+                                     "X-Coordinate =       5  Y-Coordinate =       6"},
+                      PointLimitCase{"BelowTheSummaryLine", "-1.E7", "Y\nY\n", kSummaryLineLimits,
+                                     "X-Coordinate =       5  Y-Coordinate =       6"},
+                      PointLimitCase{"LargestInTheSummaryLine", "99999984", "Y\nY\n", "",
+                                     "X-Coordinate =99999984  Y-Coordinate =       6"},
+                      // Without a summary report the point has only a 32-bit integer to fit.
+                      PointLimitCase{"DataFileOnly", "1.E8", "Y\nN\n", "", ""},
+                      PointLimitCase{"DataFileOnlyAboveTheIntegers", "3.E9", "Y\nN\n",
+                                     kCRecordLimits, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST(Interpreter, FileEndingAfterASubbasinRecordEndsThePass) {
   TempDir dir;
   std::string working = project(kC1, kC2);
@@ -622,11 +780,12 @@ TEST(Interpreter, ValueOutOfRangeShowsTheErrorWindowAndTheMenuAgain) {
   EXPECT_EQ(g.prn.find("  A   S2"), std::string::npos);
 }
 
-// A storm centre so far out that its comment card, with both coordinates in full, would pass
-// column 80: the value-out-of-range error window, and the menu again.
+// A storm centre so far out that its comment card, with both coordinates and the angle in
+// full, would pass column 80: the value-out-of-range error window, and the menu again.
 TEST(Interpreter, StormCentreCardPastColumn80IsOutOfRange) {
   TempDir dir;
-  const Generation g = generate(dir, project(kC1, kC2), centre("", "-2E9", "-2E9") + "\n");
+  const Generation g =
+      generate(dir, project(kC1, kC2), centre("", "-9.999E8", "-9.999E8", "9999") + "\n", "Y\nN\n");
   ASSERT_EQ(g.status, 0) << g.console;
   expect_out_of_range_then_menu(g, "\"* \" CARD OF STATION \"\"");
   EXPECT_EQ(storm_card(g.dat), "");

@@ -69,6 +69,12 @@ struct Form {
   std::string SA = "1.0";
   std::string NOP = "2";
   std::string MSG;
+  // The same replies with one field changed.
+  Form with(std::string Form::*field, std::string value) const {
+    Form f = *this;
+    f.*field = std::move(value);
+    return f;
+  }
   std::string replies() const {
     return "FK0\n" + SID + "\n" + IZ + "\n" + IE + "\n" + LAG + "\n" + IP + "\n" + SIR + "\n" + SA +
            "\n" + NOP + "\n" + MSG + "\n";
@@ -471,68 +477,80 @@ TEST(SbasinEntry, RefusalsKeepUnwritableSubbasinsOutOfTheFile) {
        0,
        1,
        3,
-       [] {
-         Form f;
-         f.SA = "100.0";
-         return f;
-       }(),
+       Form{}.with(&Form::SA, "100.0"),
        {"SUBBASIN AREA TOO LARGE FOR THE INTERMEDIATE FILE.",
         "THE AREA MUST BE LESS THAN 100 SQUARE MILES."}},
       {"100 square kilometres",
        1,
        1,
        3,
-       [] {
-         Form f;
-         f.SA = "100.0";
-         f.SIR = "7.62";
-         return f;
-       }(),
+       Form{}.with(&Form::SA, "100.0").with(&Form::SIR, "7.62"),
        {"SUBBASIN AREA TOO LARGE FOR THE INTERMEDIATE FILE.",
         "THE AREA MUST BE LESS THAN 100 SQUARE KILOMETERS."}},
       {"single basin of 120 square miles",
        0,
        1,
        1,
-       [] {
-         Form f;
-         f.SA = "0";
-         return f;
-       }(),
+       Form{}.with(&Form::SA, "0"),
        {"SUBBASIN AREA TOO LARGE FOR THE INTERMEDIATE FILE.",
         "THE AREA MUST BE LESS THAN 100 SQUARE MILES."}},
       {"negative single-basin area",
        0,
        1,
        1,
-       [] {
-         Form f;
-         f.SA = "-1.0";
-         return f;
-       }(),
+       Form{}.with(&Form::SA, "-1.0"),
        {"SUBBASIN AREA MAY NOT BE NEGATIVE."}},
       {"lag of 100 hours",
        0,
        1,
        3,
-       [] {
-         Form f;
-         f.LAG = "1E4";
-         return f;
-       }(),
+       Form{}.with(&Form::LAG, "1E4"),
        {"SUBBASIN LAG TOO LARGE FOR THE INTERMEDIATE FILE.",
         "THE LAG MUST BE LESS THAN 100 HOURS."}},
       {"loss rate of 1E7",
        0,
        1,
        3,
-       [] {
-         Form f;
-         f.SIR = "1E9";
-         return f;
-       }(),
+       Form{}.with(&Form::SIR, "1E9"),
        {"LOSS RATE TOO LARGE FOR THE INTERMEDIATE FILE.",
         "THE LOSS RATE MUST BE LESS THAN 100000."}},
+      {"percent impervious of 150",
+       0,
+       1,
+       3,
+       Form{}.with(&Form::IP, "150"),
+       {"PERCENT IMPERVIOUS MUST BE FROM 0 TO 100.", "ENTER 0 TO COMPUTE IT FROM THE LAND USE."}},
+      {"percent impervious of 101 in a metric run",
+       1,
+       1,
+       3,
+       Form{}.with(&Form::IP, "101"),
+       {"PERCENT IMPERVIOUS MUST BE FROM 0 TO 100.", "ENTER 0 TO COMPUTE IT FROM THE LAND USE."}},
+      {"negative percent impervious",
+       0,
+       1,
+       3,
+       Form{}.with(&Form::IP, "-5"),
+       {"PERCENT IMPERVIOUS MUST BE FROM 0 TO 100.", "ENTER 0 TO COMPUTE IT FROM THE LAND USE."}},
+      {"negative loss rate",
+       0,
+       1,
+       3,
+       Form{}.with(&Form::SIR, "-.01"),
+       {"LOSS RATE MAY NOT BE NEGATIVE.", "ENTER 0 TO COMPUTE IT FROM THE LAND USE."}},
+      {"negative loss rate in a metric run",
+       1,
+       1,
+       3,
+       Form{}.with(&Form::SIR, "-7.62"),
+       {"LOSS RATE MAY NOT BE NEGATIVE.", "ENTER 0 TO COMPUTE IT FROM THE LAND USE."}},
+      // Negative before too large for its field.
+      {"loss rate of -1E9",
+       0,
+       1,
+       3,
+       Form{}.with(&Form::SIR, "-1E9"),
+       {"LOSS RATE MAY NOT BE NEGATIVE.", "ENTER 0 TO COMPUTE IT FROM THE LAND USE."}},
   };
   for (const auto& c : cases) {
     // The refused form, its window, then the form left through NOP.SCR.
@@ -565,6 +583,12 @@ TEST(SbasinEntry, LargestAreasTheRecordHolds) {
   Entry e(f.replies());
   EXPECT_EQ(e.call(), crlf({"KKSUB1  ", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",
                             "BA99.99000", "LU  0.10    0.30   45.00"}));
+}
+
+TEST(SbasinEntry, WhollyImperviousSubbasinIsTaken) {
+  Entry e(Form{}.with(&Form::IP, "100").replies());
+  EXPECT_EQ(e.call(), crlf({"KKSUB1  ", "*S  ZONE =2,   ELEV =  0 FT,   LAG = 0.50-HOURS",
+                            "BA 1.00000", "LU  0.10    0.30  100.00"}));
 }
 
 // Replies to II.SCR with class 9 on soil group C as 1.0, and to its result window.

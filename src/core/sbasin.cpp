@@ -105,6 +105,19 @@ const Layout& large_loss_window() {
   return k;
 }
 
+// A percent impervious and a loss rate that no subbasin can have; 0 leaves either to II.
+const Layout& impervious_range_window() {
+  static const Layout k(
+      R"((///////2X,A1,8X,A1,2X,"PERCENT IMPERVIOUS MUST BE FROM 0 TO 100."/2X,A1,8X,A1,2X,"ENTER 0 TO COMPUTE IT FROM THE LAND USE."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT SUBBASIN ENTRY."))");
+  return k;
+}
+
+const Layout& negative_loss_window() {
+  static const Layout k(
+      R"((///////2X,A1,8X,A1,2X,"LOSS RATE MAY NOT BE NEGATIVE."/2X,A1,8X,A1,2X,"ENTER 0 TO COMPUTE IT FROM THE LAND USE."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT SUBBASIN ENTRY."))");
+  return k;
+}
+
 // The window that refuses the values on the form, or nullptr when they can be written.
 // A single-basin run takes the total area for an area left 0.
 const Layout* entry_refusal(Talwen& run, std::int32_t METRIC) {
@@ -125,6 +138,8 @@ const Layout* entry_refusal(Talwen& run, std::int32_t METRIC) {
   if (!(S.TLAG * 60.0f < static_cast<float>(run.CARDS.MINLAG)) && !fits_field(kLagField, S.TLAG)) {
     return &large_lag_window();
   }
+  if (S.IP < 0 || S.IP > 100) return &impervious_range_window();
+  if (S.SIR < 0.0f) return &negative_loss_window();
   static const Layout kLossField("(F8.2)");
   if (!fits_field(kLossField, S.SIR)) return &large_loss_window();
   return nullptr;

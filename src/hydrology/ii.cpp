@@ -122,6 +122,20 @@ const Layout& large_averages_window() {
   return k;
 }
 
+// The window that refuses averages no subbasin can have, or nullptr when the subbasin can
+// take them: a percent impervious from 0 to 100 and a loss rate of 0 or more, each checked
+// only when the subbasin takes it. Only negative shares give others.
+const Layout* impossible_averages_window(const Subext& X, float SIR) {
+  static const Layout kRate(
+      R"((///////2X,A1,8X,A1,2X,"LAND-USE AVERAGE LOSS RATE NEGATIVE."/2X,A1,8X,A1,2X,"CHECK THE NEGATIVE SHARES ENTERED."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT."))");
+  static const Layout kImpervious(
+      R"((///////2X,A1,8X,A1,2X,"LAND-USE AVERAGE IMPERVIOUS AREA OUTSIDE 0 TO 100 PERCENT."/2X,A1,8X,A1,2X,"CHECK THE NEGATIVE SHARES ENTERED."//2X,A1,8X,A1,2X,"PRESS RETURN TO CORRECT."))");
+  if (SIR == 0.0f && X.AVINF < 0.0f) return &kRate;
+  const float percent = 100.0f * X.AVIMP;
+  if (X.XIMP == 0.0f && (percent < 0.0f || percent > 100.0f)) return &kImpervious;
+  return nullptr;
+}
+
 void enter(RunContext& run, const ShareTotals& totals, std::int32_t IAU, float SIR,
            std::int32_t NOCARD, float& SUM, std::int32_t METRIC) {
   static const Layout kTitle(R"((2X,A1,"SUB:",A6))");
@@ -170,6 +184,10 @@ void enter(RunContext& run, const ShareTotals& totals, std::int32_t IAU, float S
     };
     if (NOCARD == 0 && !records_fit(X.LUSHR, factors, fits)) {
       show_does_not_fit(run, "A LAND-USE PERCENTAGE", "*I");
+      continue;
+    }
+    if (const Layout* refusal = NOCARD == 0 ? impossible_averages_window(X, SIR) : nullptr) {
+      show_window(run, kErrorWindow, *refusal);
       continue;
     }
     if (!result_window(run, SIR, METRIC)) break;

@@ -2,6 +2,8 @@
 // file (unit 7) with a "*C" record after every "*S" record that lacks one.
 #include "subdat.hpp"
 
+#include <cmath>
+
 #include "files.hpp"
 #include "intfile.hpp"
 #include "whole.hpp"
@@ -12,6 +14,9 @@ namespace {
 
 constexpr std::int32_t kIntermediateFile = 6;
 constexpr std::int32_t kWorkingFile = 7;
+
+// A typed coordinate moved 0.1 away from zero, before it is truncated to whole feet.
+float moved_from_zero(float value) { return value < 0.0f ? value - 0.1f : value + 0.1f; }
 
 // The peak time field of the "*C" record holds F4.1.
 bool peak_fits(float PEAK) { return PEAK >= 0.0f && PEAK <= 99.9f; }
@@ -33,6 +38,10 @@ bool ask_coordinates(RunContext& run, const std::string& KK) {
     run.forms.recover("SX", kF80, &SX);
     run.forms.recover("SY", kF80, &SY);
     run.forms.recover("PEAK", kF41, &PEAK);
+    if (!feet_within(SX, kCRecordFeet) || !feet_within(SY, kCRecordFeet)) {
+      refuse_coordinate(run, kCRecordFeet);
+      continue;
+    }
     if (peak_fits(PEAK)) break;
     // A peak the record cannot hold would move the storm out of its window.
     show_window(run, kWarningWindow, kPeakWindow);
@@ -93,8 +102,23 @@ ReadStatus read_c_point(std::string_view card, std::int32_t& X, std::int32_t& Y)
   return status;
 }
 
-std::int32_t whole_feet(float value) {
-  return value < 0.0f ? whole(value - 0.1f) : whole(value + 0.1f);
+std::int32_t whole_feet(float value) { return whole(moved_from_zero(value)); }
+
+bool feet_within(float value, FeetRange range) {
+  if (!std::isfinite(value)) return false;
+  // whole() saturates at the 32-bit limits; a value beyond them must not pass as its limit.
+  const float moved = moved_from_zero(value);
+  if (!(moved > -2147483648.0f && moved < 2147483648.0f)) return false;
+  const std::int32_t feet = whole(moved);
+  return feet >= range.low && feet <= range.high;
+}
+
+void refuse_coordinate(RunContext& run, FeetRange range) {
+  static const Layout kWindow(
+      R"((////////2X,A1,8X,A1,2X,"Coordinates must be from ",A," to ",A," feet."//2X,A1,8X,A1,2X,"Press enter to revise."))");
+  const std::string low = std::to_string(range.low);
+  const std::string high = std::to_string(range.high);
+  show_window(run, kWarningWindow, kWindow, {std::string_view(low), std::string_view(high)});
 }
 
 void SUBDAT(RunContext& run, SubdatState& state) {
