@@ -454,10 +454,9 @@ const std::string kInsufficient = warning(
 
 struct LocationCase {
   const char* name;
-  std::string answers;              // STRCTR.SCR and the window replies
-  int windows;                      // insufficient-data windows shown
-  std::string card;                 // the storm-centre comment card
-  std::string switches = "Y\nY\n";  // SWP and SWS: both outputs
+  std::string answers;  // STRCTR.SCR and the window replies
+  int windows;          // insufficient-data windows shown
+  std::string card;     // the storm-centre comment card
 };
 
 void PrintTo(const LocationCase& c, std::ostream* os) { *os << c.name; }
@@ -467,7 +466,7 @@ class Location : public ::testing::TestWithParam<LocationCase> {};
 TEST_P(Location, TakesExactlyOneWayOfGivingTheCentre) {
   const LocationCase& c = GetParam();
   TempDir dir;
-  const Generation g = generate(dir, project(kC1, kC2), c.answers, c.switches);
+  const Generation g = generate(dir, project(kC1, kC2), c.answers);
   ASSERT_EQ(g.status, 0) << g.console;
   int shown = 0;
   for (auto at = g.console.find(kInsufficient); at != std::string::npos;
@@ -502,11 +501,10 @@ INSTANTIATE_TEST_SUITE_P(
                      centre("", "5000", "10", "0", "0") + "\n" + centre("", "5000", "10"), 1,
                      "* STORM CENTER DATA: X=    5000  Y=      10 (SUBBASIN:       )  ANGLE=   0"},
         // The comment card is no field that HEC-1 reads: a coordinate too wide for I7 takes
-        // the columns it needs and the rest of the card moves right (with no summary report,
-        // whose title block holds I7).
-        LocationCase{"WideCoordinates", centre("", "12345678", "-1234567", "30"), 0,
-                     "* STORM CENTER DATA: X= 12345678  Y= -1234567 (SUBBASIN:       )  ANGLE=  30",
-                     "Y\nN\n"},
+        // the columns it needs and the rest of the card moves right.
+        LocationCase{
+            "WideCoordinates", centre("", "12345678", "-1234567", "30"), 0,
+            "* STORM CENTER DATA: X= 12345678  Y= -1234567 (SUBBASIN:       )  ANGLE=  30"},
         LocationCase{"NothingGiven", centre("", "", "") + "\n" + centre("S1", "", ""), 1,
                      "* STORM CENTER DATA: X=       0  Y=       0 (SUBBASIN: S1    )  ANGLE=   0"}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -580,18 +578,10 @@ TEST(Interpreter, LeavingTheCoordinateFormEndsWithoutEndChecks) {
 
 // ---- Typed coordinates the records cannot hold ----------------------------------------
 
-// The window that refuses a typed coordinate whose whole feet lie outside `low` to `high`.
-std::string coordinate_window(std::string_view low, std::string_view high) {
-  return warning(
-      {"Coordinates must be from " + std::string(low) + " to " + std::string(high) + " feet.", "",
-       "Press enter to revise."});
-}
-
-// The "*C" record's I10 fields, within a 32-bit integer; the summary line's I8; the title
-// block's I7.
-const std::string kCRecordLimits = coordinate_window("-999999999", "2147483647");
-const std::string kSummaryLineLimits = coordinate_window("-9999999", "99999999");
-const std::string kTitleBlockLimits = coordinate_window("-999999", "9999999");
+// The window that refuses a typed coordinate whose whole feet the "*C" record's I10 fields
+// cannot hold within a 32-bit integer.
+const std::string kCRecordLimits = warning(
+    {"Coordinates must be from -999999999 to 2147483647 feet.", "", "Press enter to revise."});
 
 std::string recovers(std::initializer_list<std::string_view> fields) {
   std::string s;
@@ -604,6 +594,8 @@ struct PreparationLimitCase {
   std::string SX, SY;  // typed on SUBDAT.SCR
   std::string X, Y;    // their whole feet on the "*C" record; X empty where refused
 };
+
+void PrintTo(const PreparationLimitCase& c, std::ostream* os) { *os << c.name; }
 
 class PreparationLimit : public ::testing::TestWithParam<PreparationLimitCase> {};
 
@@ -639,24 +631,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct CentreLimitCase {
   const char* name;
-  std::string answers;   // STRCTR.SCR (a refused centre: then 1 and 1)
-  std::string switches;  // SWP and SWS
-  std::string window;    // the refusal, or empty
-  std::string card;      // the storm-centre comment card
+  std::string answers;  // STRCTR.SCR (a refused centre: then 1 and 1)
+  bool refused;
+  std::string card;  // the storm-centre comment card
 };
+
+void PrintTo(const CentreLimitCase& c, std::ostream* os) { *os << c.name; }
 
 class CentreLimit : public ::testing::TestWithParam<CentreLimitCase> {};
 
-TEST_P(CentreLimit, TakesOnlyCentresItsRecordsHold) {
+TEST_P(CentreLimit, TakesOnlyCentresARecordHolds) {
   const CentreLimitCase& c = GetParam();
   TempDir dir;
-  const std::string answers = c.answers + (c.window.empty() ? "" : "\n" + centre("", "1", "1"));
-  const Generation g = generate(dir, project(kC1, kC2), answers, c.switches);
+  const std::string answers = c.answers + (c.refused ? "\n" + centre("", "1", "1") : "");
+  const Generation g = generate(dir, project(kC1, kC2), answers);
   ASSERT_EQ(g.status, 0) << g.console;
-  const std::string again =
-      c.window + cmd("SCREEN,*") + "\n" + recovers({"SCSID", "SCX", "SCY", "THETA", "ASPECT"});
-  EXPECT_EQ(g.console.find("Coordinates must be") != std::string::npos, !c.window.empty());
-  if (!c.window.empty()) {
+  const std::string again = kCRecordLimits + cmd("SCREEN,*") + "\n" +
+                            recovers({"SCSID", "SCX", "SCY", "THETA", "ASPECT"});
+  EXPECT_EQ(g.console.find("Coordinates must be") != std::string::npos, c.refused);
+  if (c.refused) {
     EXPECT_NE(g.console.find(again), std::string::npos) << g.console;
   }
   EXPECT_EQ(storm_card(g.dat), c.card);
@@ -668,49 +661,40 @@ const std::string kCentreOne =
 INSTANTIATE_TEST_SUITE_P(
     Coordinates, CentreLimit,
     ::testing::Values(
-        // With a summary report the centre must fit the title block's I7 fields.
-        CentreLimitCase{"AboveTheTitleBlock", centre("", "1.E7", "1"), "Y\nY\n", kTitleBlockLimits,
-                        kCentreOne},
-        CentreLimitCase{"BelowTheTitleBlock", centre("", "1", "-1000000"), "Y\nY\n",
-                        kTitleBlockLimits, kCentreOne},
-        CentreLimitCase{"SummaryOnly", centre("", "1.E7", "1"), "N\nY\n", kTitleBlockLimits, ""},
+        // The comment card takes every point a "*C" record holds, in the columns it needs.
         CentreLimitCase{
-            "LargestInTheTitleBlock", centre("", "9999999", "-999999"), "Y\nY\n", "",
-            "* STORM CENTER DATA: X= 9999999  Y= -999999 (SUBBASIN:       )  ANGLE=   0"},
-        // The data file alone: the comment card takes every point a "*C" record holds.
-        CentreLimitCase{
-            "DataFileOnlyLargest", centre("", "2.1E9", "-9.99E8"), "Y\nN\n", "",
+            "Largest", centre("", "2.1E9", "-9.99E8"), false,
             "* STORM CENTER DATA: X= 2100000000  Y= -999000000 (SUBBASIN:       )  ANGLE=   0"},
-        CentreLimitCase{"DataFileOnlyBelowTheIntegers", centre("", "-2E9", "-2E9"), "Y\nN\n",
-                        kCRecordLimits, kCentreOne},
-        CentreLimitCase{"DataFileOnlyFarAbove", centre("", "1", "1.E30"), "Y\nN\n", kCRecordLimits,
-                        kCentreOne},
+        CentreLimitCase{"BelowTheField", centre("", "-1.E9", "1"), true, kCentreOne},
+        CentreLimitCase{"BelowTheIntegers", centre("", "-2E9", "-2E9"), true, kCentreOne},
+        CentreLimitCase{"FarAbove", centre("", "1", "1.E30"), true, kCentreOne},
         // A centre given by its subbasin takes the lookup's point, not the typed value.
         CentreLimitCase{
-            "BySubbasin", centre("S2", "1.E30", ""), "Y\nY\n", "",
+            "BySubbasin", centre("S2", "1.E30", ""), false,
             "* STORM CENTER DATA: X=   10560  Y=       0 (SUBBASIN: S2    )  ANGLE=   0"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct PointLimitCase {
   const char* name;
-  std::string SX;        // typed on SUBDAT2.SCR for S1, with SY 6
-  std::string switches;  // SWP and SWS
-  std::string window;    // the refusal (then 5 and 6), or empty
-  std::string line;      // S1's coordinates on its summary line, or empty
+  std::string SX;    // typed on SUBDAT2.SCR for S1, with SY 6
+  bool refused;      // then 5 and 6 are typed
+  std::string line;  // S1's coordinates on its summary line, or empty
 };
+
+void PrintTo(const PointLimitCase& c, std::ostream* os) { *os << c.name; }
 
 class PointLimit : public ::testing::TestWithParam<PointLimitCase> {};
 
-TEST_P(PointLimit, TakesOnlyPointsTheSummaryLineHolds) {
+TEST_P(PointLimit, TakesOnlyPointsARecordHolds) {
   const PointLimitCase& c = GetParam();
   TempDir dir;
   const std::string answers =
-      centre("", "1", "1") + "FK0\n" + c.SX + "\n6\n" + (c.window.empty() ? "" : "\nFK0\n5\n6\n");
-  const Generation g = generate(dir, project("", kC2), answers, c.switches);
+      centre("", "1", "1") + "FK0\n" + c.SX + "\n6\n" + (c.refused ? "\nFK0\n5\n6\n" : "");
+  const Generation g = generate(dir, project("", kC2), answers);
   ASSERT_EQ(g.status, 0) << g.console;
-  EXPECT_EQ(g.console.find("Coordinates must be") != std::string::npos, !c.window.empty());
-  const std::string again = c.window + cmd("SCREEN,*") + "\n" + recovers({"SX", "SY"});
-  if (!c.window.empty()) {
+  EXPECT_EQ(g.console.find("Coordinates must be") != std::string::npos, c.refused);
+  const std::string again = kCRecordLimits + cmd("SCREEN,*") + "\n" + recovers({"SX", "SY"});
+  if (c.refused) {
     EXPECT_NE(g.console.find(again), std::string::npos) << g.console;
   }
   if (!c.line.empty()) {
@@ -722,16 +706,13 @@ TEST_P(PointLimit, TakesOnlyPointsTheSummaryLineHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Coordinates, PointLimit,
-    ::testing::Values(PointLimitCase{"AboveTheSummaryLine", "1.E8", "Y\nY\n", kSummaryLineLimits,
+    ::testing::Values(PointLimitCase{"AboveTheIntegers", "3.E9", true,
                                      "X-Coordinate =       5  Y-Coordinate =       6"},
-                      PointLimitCase{"BelowTheSummaryLine", "-1.E7", "Y\nY\n", kSummaryLineLimits,
+                      PointLimitCase{"FarBelow", "-1.E30", true,
                                      "X-Coordinate =       5  Y-Coordinate =       6"},
-                      PointLimitCase{"LargestInTheSummaryLine", "99999984", "Y\nY\n", "",
+                      PointLimitCase{"InTheSummaryLine", "99999984", false,
                                      "X-Coordinate =99999984  Y-Coordinate =       6"},
-                      // Without a summary report the point has only a 32-bit integer to fit.
-                      PointLimitCase{"DataFileOnly", "1.E8", "Y\nN\n", "", ""},
-                      PointLimitCase{"DataFileOnlyAboveTheIntegers", "3.E9", "Y\nN\n",
-                                     kCRecordLimits, ""}),
+                      PointLimitCase{"Largest", "2.1E9", false, ""}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Interpreter, FileEndingAfterASubbasinRecordEndsThePass) {

@@ -101,11 +101,8 @@ bool storm_centre(QdxRun& run) {
       show_window(run, kWarningWindow, kInsufficient);
       continue;
     }
-    // Typed coordinates go into the title block of the summary report (I7) when there is
-    // one; the data file's comment card takes a longer number in the columns it needs.
-    const FeetRange range = summary_wanted(run.global) ? kSummaryTitleFeet : kCRecordFeet;
-    if (by_point && !(feet_within(K.SCX, range) && feet_within(K.SCY, range))) {
-      refuse_coordinate(run, range);
+    if (by_point && !(coordinate_fits(K.SCX) && coordinate_fits(K.SCY))) {
+      refuse_coordinate(run);
       continue;
     }
     C.ISCX = whole_feet(K.SCX);

@@ -1,7 +1,6 @@
 // QDX's interpreter is TALWEN's with one step added after each subbasin's "*S" record:
 // the subbasin's point and peak time from the "*C" record that follows it, or its point
 // asked on SUBDAT2.SCR when there is none.
-#include "global.generation.hpp"
 #include "intfile.hpp"
 #include "qdx_run.hpp"
 #include "subdat.hpp"
@@ -23,15 +22,13 @@ bool ask_point(Talwen& run, const std::string& KKTEXT) {
   run.forms.use("SUBDAT2.SCR");
   run.console.write_record(" " + run.RUNCOM.BELL);
   run.console.write(kText, {bar, printable(fixed_text(KKTEXT, 6)), bar});
-  // The point goes into the subbasin's line of the summary report (I8), when there is one.
-  const FeetRange range = summary_wanted(run.global) ? kSummaryLineFeet : kCRecordFeet;
   float SX = 0.0f, SY = 0.0f;
   for (;;) {
     if (run.forms.screen() != kAcceptKey) return false;
     run.forms.recover("SX", kF80, &SX);
     run.forms.recover("SY", kF80, &SY);
-    if (feet_within(SX, range) && feet_within(SY, range)) break;
-    refuse_coordinate(run, range);
+    if (coordinate_fits(SX) && coordinate_fits(SY)) break;
+    refuse_coordinate(run);
   }
   run.STORMC.ISX = whole_feet(SX);
   run.STORMC.ISY = whole_feet(SY);

@@ -38,8 +38,8 @@ bool ask_coordinates(RunContext& run, const std::string& KK) {
     run.forms.recover("SX", kF80, &SX);
     run.forms.recover("SY", kF80, &SY);
     run.forms.recover("PEAK", kF41, &PEAK);
-    if (!feet_within(SX, kCRecordFeet) || !feet_within(SY, kCRecordFeet)) {
-      refuse_coordinate(run, kCRecordFeet);
+    if (!coordinate_fits(SX) || !coordinate_fits(SY)) {
+      refuse_coordinate(run);
       continue;
     }
     if (peak_fits(PEAK)) break;
@@ -104,21 +104,18 @@ ReadStatus read_c_point(std::string_view card, std::int32_t& X, std::int32_t& Y)
 
 std::int32_t whole_feet(float value) { return whole(moved_from_zero(value)); }
 
-bool feet_within(float value, FeetRange range) {
+bool coordinate_fits(float value) {
   if (!std::isfinite(value)) return false;
   // whole() saturates at the 32-bit limits; a value beyond them must not pass as its limit.
   const float moved = moved_from_zero(value);
   if (!(moved > -2147483648.0f && moved < 2147483648.0f)) return false;
-  const std::int32_t feet = whole(moved);
-  return feet >= range.low && feet <= range.high;
+  return whole(moved) >= -999999999;
 }
 
-void refuse_coordinate(RunContext& run, FeetRange range) {
+void refuse_coordinate(RunContext& run) {
   static const Layout kWindow(
-      R"((////////2X,A1,8X,A1,2X,"Coordinates must be from ",A," to ",A," feet."//2X,A1,8X,A1,2X,"Press enter to revise."))");
-  const std::string low = std::to_string(range.low);
-  const std::string high = std::to_string(range.high);
-  show_window(run, kWarningWindow, kWindow, {std::string_view(low), std::string_view(high)});
+      R"((////////2X,A1,8X,A1,2X,"Coordinates must be from -999999999 to 2147483647 feet."//2X,A1,8X,A1,2X,"Press enter to revise."))");
+  show_window(run, kWarningWindow, kWindow);
 }
 
 void SUBDAT(RunContext& run, SubdatState& state) {

@@ -34,24 +34,13 @@ ReadStatus read_c_point(std::string_view card, std::int32_t& X, std::int32_t& Y)
 // -3000, -1234.95 becomes -1235 as 1234.95 becomes 1235.
 std::int32_t whole_feet(float value);
 
-// The whole feet that a record of QDX holds for a coordinate, both ends included.
-struct FeetRange {
-  std::int32_t low;
-  std::int32_t high;
-};
-// The "*C" record's I10 fields, within a 32-bit integer.
-inline constexpr FeetRange kCRecordFeet{-999999999, 2147483647};
-// The I8 fields of a subbasin's line of the summary report.
-inline constexpr FeetRange kSummaryLineFeet{-9999999, 99999999};
-// The I7 fields of the storm-centre line of the summary report's title block.
-inline constexpr FeetRange kSummaryTitleFeet{-999999, 9999999};
+// True when a coordinate typed into a form is finite and its whole feet fit the "*C"
+// record's I10 fields within a 32-bit integer: -999999999 to 2147483647.
+bool coordinate_fits(float value);
 
-// True when a coordinate typed into a form is finite and its whole feet lie in `range`.
-bool feet_within(float value, FeetRange range);
-
-// The warning window that refuses a coordinate beyond `range`; the caller then shows its
+// The warning window that refuses a coordinate that does not fit; the caller then shows its
 // form again with the values it holds.
-void refuse_coordinate(RunContext& run, FeetRange range);
+void refuse_coordinate(RunContext& run);
 
 // SUBDAT's own values kept from call to call.
 struct SubdatState {
