@@ -152,7 +152,7 @@ int run_program(RunContext& run, const std::function<void()>& program, std::ostr
     notes.push_back(std::string(" ") + stop.what());
     status = stop.status();
   }
-  if (status == 2) {
+  if (!failure.empty()) {
     // No file that the run had not finished is replaced: the outputs being written keep
     // their former contents (a file the run created is removed again), and the
     // intermediate file stays at its last checkpoint, so a project being built can be

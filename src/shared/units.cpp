@@ -197,7 +197,6 @@ std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus stat
       // Exclusive creation: an existing file (or link) makes the open fail, and the new
       // empty file is visible at once.
       if (!store->create(path)) return nullptr;
-      store->target_ = path;
       break;
     case OpenStatus::overwrite: {
       store->target_ = commit_target(path);
@@ -231,16 +230,17 @@ std::unique_ptr<FileStore> FileStore::open(const fs::path& path, OpenStatus stat
 bool FileStore::create(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
+  target_ = path;
   struct stat st {};
   const bool known = ::fstat(fd, &st) == 0;
-  if (known) created_ = std::pair{st.st_dev, st.st_ino};
-  if (::close(fd) != 0 || !known) {
-    if (known) {
-      target_ = path;
-      remove_created();
-    } else {
-      ::unlink(path.c_str());
-    }
+  const bool closed = ::close(fd) == 0;
+  if (!known) {
+    ::unlink(path.c_str());
+    fail();
+  }
+  created_ = std::pair{st.st_dev, st.st_ino};
+  if (!closed) {
+    remove_created();
     fail();
   }
   return true;
